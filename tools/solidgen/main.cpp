@@ -7,7 +7,7 @@
 #include "placement.h"
 #include "summary.h"
 
-#include "model/error.h"
+#include "base/error.h"
 
 #include <exception>
 #include <filesystem>
