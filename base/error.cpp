@@ -1,5 +1,7 @@
 #include "error.h"
 
+#include "escape.h"
+
 #include <charconv>
 #include <iterator>
 #include <string_view>
@@ -29,7 +31,7 @@ Error& Error::At(FilePlace where) {
 void Error::Compose() {
     message.clear();
     if (place.Known()) {
-        message = place.File + ":";
+        message = EscapedText(place.File) + ":";
         if (place.Line > 0) {
             message += std::to_string(place.Line) + ":" + std::to_string(place.Column) + ":";
         }
@@ -41,7 +43,7 @@ void Error::Compose() {
         message += " (" + subject + ")";
     }
     if (!detail.empty()) {
-        message += ": " + detail;
+        message += ": " + EscapedText(detail);
     }
 }
 
@@ -66,6 +68,8 @@ constexpr Words KindTable[] = {
     {"invalid floating-point operation", "недопустимая операция с плавающей точкой"},
     {"invalid number", "неверное число"},
     {"invalid colour", "неверный цвет"},
+    {"cannot read", "не удаётся прочитать файл"},
+    {"cannot write", "не удаётся записать файл"},
 };
 
 // By Subject. {a} and {b} stand for the item's numbers, {axis} for B as x, y or z.
@@ -80,10 +84,12 @@ constexpr Words SubjectTable[] = {
     {"face {a}, vertex number {b}", "грань {a}, номер вершины угла {b}"},
     {"face {a} at draw position {b}", "грань {a} на месте {b} порядка рисования"},
     {"vertex {a}", "вершина {a}"},
+    {"view scale, fixed by face {a} at draw position {b}",
+     "масштаб вида, по грани {a} на месте {b} порядка рисования"},
 };
 
-static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::InvalidColour) + 1);
-static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::Vertex) + 1);
+static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::CannotWrite) + 1);
+static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::ViewScale) + 1);
 
 std::string AxisName(int axis) {
     return axis >= 0 && axis < 3 ? std::string(1, "xyz"[axis]) : "?";

@@ -18,6 +18,8 @@ enum class ErrorKind : std::uint8_t {
     InvalidFloatOperation,
     InvalidNumber,
     InvalidColour,
+    CannotRead,  // the file opened, but reading it failed
+    CannotWrite, // an output file: the write, the close or the rename failed, or it is an input
 };
 
 // What was being read or worked on when the error struck. `A` and `B` are the numbers
@@ -33,6 +35,7 @@ enum class Subject : std::uint8_t {
     VertexNumber,   // A = face, B = corner
     FaceAtPosition, // A = face, B = draw position
     Vertex,         // A = vertex number
+    ViewScale,      // A = face, B = draw position: the face whose depth fixed the scale
 };
 
 struct Item {
@@ -52,22 +55,28 @@ struct Item {
         return {Subject::FaceAtPosition, face, position};
     }
     static constexpr Item Vertex(int vertex) { return {Subject::Vertex, vertex}; }
+    static constexpr Item ViewScale(int face, int position) {
+        return {Subject::ViewScale, face, position};
+    }
 
     friend bool operator==(const Item&, const Item&) = default;
 };
 
 // Where in a model file an error struck; Line and Column count from 1, Column in bytes.
-// Line 0 means the file as a whole (it could not be opened).
+// Line 0 means the file as a whole (it could not be opened). 64 bits, as a file may
+// hold more than 2^32 bytes on one line or 2^32 lines.
 struct FilePlace {
     std::string File;
-    int Line = 0;
-    int Column = 0;
+    std::int64_t Line = 0;
+    std::int64_t Column = 0;
 
     bool Known() const { return !File.empty(); }
 };
 
 // The one error type of the viewer. Built only on the failure path, so the strings it
-// carries cost nothing while the animation runs.
+// carries cost nothing while the animation runs. The file name and the detail hold the
+// bytes as they are, which may be anything a file or a file name holds; whatever shows
+// them escapes them first (EscapedText, base/escape.h), as what() does.
 class Error : public std::exception {
 public:
     Error(ErrorKind kind, std::string detail, Item item = {}, FilePlace place = {});
@@ -76,6 +85,7 @@ public:
     const Item& What() const { return item; }
     const FilePlace& Place() const { return place; }
     // An English detail for logs and the command-line tool: which value, which limit.
+    // Raw: it may quote the bytes of the file.
     const std::string& Detail() const { return detail; }
 
     // Fills in the subject where the thrower could not know it (a table access deep
@@ -83,6 +93,7 @@ public:
     Error& About(Item what);
     Error& At(FilePlace where);
 
+    // The whole report on one line, file text and file name escaped.
     const char* what() const noexcept override { return message.c_str(); }
 
 private:

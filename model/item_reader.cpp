@@ -1,13 +1,9 @@
 #include "detail/item_reader.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace kyrolane::detail {
 
@@ -102,55 +98,47 @@ const char* SkipPlus(const char* text) {
 
 } // namespace
 
-ItemReader::ItemReader(const std::string& path) : path(path) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        Fail(ErrorKind::CannotOpen, std::strerror(errno), {});
+ItemReader::ItemReader(const std::string& name, ByteSource& source) : path(name), source(source) {
+    SkipByteOrderMark();
+}
+
+// A UTF-8 byte-order mark says nothing to a reader of numbers; an editor may write one.
+// Only at the very start: anywhere else it is a byte of an item like any other. It is
+// no part of the text, so the first line's columns count from the byte after it.
+void ItemReader::SkipByteOrderMark() {
+    static constexpr char Mark[] = "\xEF\xBB\xBF";
+    // A read may bring fewer bytes than asked for: gather the three before looking.
+    while (length < 3 && !atEnd) {
+        const ssize_t got = source.Read(buffer + length, sizeof buffer - length);
+        if (got < 0) {
+            Fail(ErrorKind::CannotRead, std::strerror(static_cast<int>(-got)), {});
+        }
+        atEnd = got == 0;
+        length += static_cast<std::size_t>(got);
     }
-    // Only a plain file is a model: a folder cannot be read, and a pipe or device
-    // could keep the viewer waiting for ever.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        Fail(ErrorKind::CannotOpen, "not a regular file", {});
+    if (length >= 3 && std::memcmp(buffer, Mark, 3) == 0) {
+        position = 3;
     }
 }
 
-ItemReader::~ItemReader() {
-    if (fd >= 0) {
-        ::close(fd);
+bool ItemReader::Refill() {
+    if (atEnd) {
+        return false;
     }
-}
-
-FilePlace ItemReader::NextItemPlace() {
-    while (IsBlank(Peek())) {
-        Advance();
+    const ssize_t got = source.Read(buffer, sizeof buffer);
+    if (got < 0) {
+        tokenLine = line;
+        tokenColumn = column;
+        Fail(ErrorKind::CannotRead, std::strerror(static_cast<int>(-got)), reading);
     }
-    return FilePlace{path, line, column};
-}
-
-void ItemReader::Fail(ErrorKind kind, std::string detail, Item what) const {
-    const bool cannotOpen = kind == ErrorKind::CannotOpen;
-    throw Error(kind, std::move(detail), what,
-                FilePlace{path, cannotOpen ? 0 : tokenLine, cannotOpen ? 0 : tokenColumn});
+    position = 0;
+    length = static_cast<std::size_t>(got);
+    atEnd = got == 0;
+    return got > 0;
 }
 
 int ItemReader::Peek() {
-    if (position == length && !atEnd) {
-        ssize_t got;
-        do {
-            got = ::read(fd, buffer, sizeof buffer);
-        } while (got < 0 && errno == EINTR);
-        if (got <= 0) {
-            atEnd = true;
-            length = 0;
-        } else {
-            length = static_cast<std::size_t>(got);
-        }
-        position = 0;
-    }
-    return atEnd ? -1 : static_cast<unsigned char>(buffer[position]);
+    return position < length || Refill() ? static_cast<unsigned char>(buffer[position]) : -1;
 }
 
 void ItemReader::Advance() {
@@ -163,22 +151,67 @@ void ItemReader::Advance() {
     ++position;
 }
 
+// The one loop that may run over gigabytes (a file of blanks): it works on the buffer
+// directly, with the counters in locals, as a store through a char pointer could
+// otherwise change them for all the compiler knows.
+void ItemReader::SkipBlanks() {
+    while (position < length || Refill()) {
+        const char* p = buffer + position;
+        const char* const end = buffer + length;
+        std::int64_t l = line;
+        std::int64_t c = column;
+        for (; p != end; ++p) {
+            if (*p == '\n') {
+                ++l;
+                c = 1;
+            } else if (*p == ' ' || *p == '\t' || *p == '\r') {
+                ++c;
+            } else {
+                break;
+            }
+        }
+        line = l;
+        column = c;
+        position = static_cast<std::size_t>(p - buffer);
+        if (p != end) {
+            return;
+        }
+    }
+}
+
+FilePlace ItemReader::NextItemPlace() {
+    reading = {};
+    SkipBlanks();
+    return FilePlace{path, line, column};
+}
+
+void ItemReader::Fail(ErrorKind kind, std::string detail, Item what) const {
+    throw Error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
+}
+
+std::string ItemReader::Quoted() const {
+    // The whole token, NUL bytes and all: the message escapes it when it is shown.
+    return "'" + std::string(token, tokenLength) + "'";
+}
+
 void ItemReader::NextToken(Item what) {
+    reading = what;
     bool sawComma = commaPending;
-    for (int c = Peek();; c = Peek()) {
+    for (;;) {
+        SkipBlanks();
         tokenLine = line;
         tokenColumn = column;
+        const int c = Peek();
         if (c < 0) {
             Fail(ErrorKind::PastEndOfFile, "the file ends before this item", what);
         }
-        if (c == ',') {
-            if (sawComma) {
-                Fail(ErrorKind::InvalidNumber, "empty item between two commas", what);
-            }
-            sawComma = true;
-        } else if (!IsBlank(c)) {
+        if (c != ',') {
             break;
         }
+        if (sawComma) {
+            Fail(ErrorKind::InvalidNumber, "empty item between two commas", what);
+        }
+        sawComma = true;
         Advance();
     }
     tokenLength = 0;
@@ -200,17 +233,18 @@ long long ItemReader::ReadInteger(Item what, long long low, long long high) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     if (shape.fraction) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a whole number", what);
+        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a whole number", what);
     }
     long long value = 0;
     const char* first = SkipPlus(token);
     const auto [end, status] = std::from_chars(first, token + tokenLength, value);
     if (status == std::errc::result_out_of_range || value < low || value > high) {
         Fail(ErrorKind::Overflow,
-             std::string(token) + " outside " + std::to_string(low) + ".." + std::to_string(high),
+             std::string(token, tokenLength) + " outside " + std::to_string(low) + ".." +
+                 std::to_string(high),
              what);
     }
     return value;
@@ -220,7 +254,7 @@ double ItemReader::ReadFloat(Item what) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     double value = 0.0;
     const char* first = SkipPlus(token);
@@ -228,12 +262,13 @@ double ItemReader::ReadFloat(Item what) {
         std::from_chars(first, token + tokenLength, value, std::chars_format::general);
     if (status == std::errc::result_out_of_range) {
         if (shape.magnitude > 0) {
-            Fail(ErrorKind::Overflow, std::string(token) + " beyond the 64-bit float range", what);
+            Fail(ErrorKind::Overflow,
+                 std::string(token, tokenLength) + " beyond the 64-bit float range", what);
         }
         // Too small to tell from zero: it reads as zero, as an underflow does.
         value = token[0] == '-' ? -0.0 : 0.0;
     } else if (status != std::errc() || end != token + tokenLength) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     return value;
 }

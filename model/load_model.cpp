@@ -56,7 +56,13 @@ void ReadFace(ItemReader& reader, Face& face, int f) {
 } // namespace
 
 void LoadModel(ModelStore& store, const std::string& modelPath) {
-    ItemReader reader(modelPath);
+    detail::FileSource file(modelPath);
+    detail::LoadModelFrom(store, modelPath, file);
+    // The file closes with `file`, on failure as well.
+}
+
+void detail::LoadModelFrom(ModelStore& store, const std::string& name, ByteSource& source) {
+    ItemReader reader(name, source);
     store.VertexCount = ReadInt16(reader, {Subject::VertexCount});
     ReadInt16(reader, {Subject::HeaderNumber});
     store.FaceCount = ReadInt16(reader, {Subject::FaceCount});
@@ -66,7 +72,7 @@ void LoadModel(ModelStore& store, const std::string& modelPath) {
         CheckLimit(reader, f, MaxFaces, Item::FaceColour(f));
         ReadFace(reader, store.Faces[f], f);
     }
-    // Whatever follows the last face is never read; the reader closes the file.
+    // Whatever follows the last face is never read.
 }
 
 } // namespace kyrolane

@@ -16,4 +16,14 @@ namespace kyrolane {
 // must keep its store untouched on failure loads into a copy and takes it on success.
 void LoadModel(ModelStore& store, const std::string& modelPath);
 
+namespace detail {
+
+class ByteSource;
+
+// LoadModel with the bytes from `source` and `name` for the errors to name: for tests
+// that feed the reader more than any disk at hand would hold.
+void LoadModelFrom(ModelStore& store, const std::string& name, ByteSource& source);
+
+} // namespace detail
+
 } // namespace kyrolane

@@ -1,12 +1,14 @@
 #include "error_message.h"
 
+#include "base/escape.h"
+
 namespace kyrolane {
 
 QString ErrorMessage(const Error& error) {
     const FilePlace& place = error.Place();
     QString text;
     if (place.Known()) {
-        text = QStringLiteral("Файл «%1»").arg(QString::fromStdString(place.File));
+        text = QStringLiteral("Файл «%1»").arg(QString::fromStdString(EscapedText(place.File)));
         if (place.Line > 0) {
             text += QStringLiteral(", строка %1, столбец %2").arg(place.Line).arg(place.Column);
         }
@@ -19,6 +21,14 @@ QString ErrorMessage(const Error& error) {
     }
     return text + QStringLiteral(": ") +
            QString::fromStdString(KindWords(error.Kind(), Language::Russian));
+}
+
+QString FollowingErrors(int count, const QString& last) {
+    QString note = QStringLiteral("Следом ещё ошибок: %1.").arg(count);
+    if (!last.isEmpty()) {
+        note += QStringLiteral(" Последняя: %1").arg(last);
+    }
+    return note;
 }
 
 } // namespace kyrolane

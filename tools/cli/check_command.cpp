@@ -2,6 +2,7 @@
 #include "diagnostics.h"
 #include "solid_checks.h"
 #include "app/viewer.h"
+#include "base/escape.h"
 
 #include <algorithm>
 #include <iostream>
@@ -37,7 +38,7 @@ bool CheckFile(const std::string& file) {
         viewer->Start();
     } catch (const Error& error) {
         PrintError(std::cout, error);
-        std::cout << file << ": 1 error\n";
+        std::cout << EscapedText(file) << ": 1 error\n";
         return false;
     }
     const ModelStore& store = viewer->Shown().Store;
@@ -45,7 +46,7 @@ bool CheckFile(const std::string& file) {
     for (const std::string& warning : warnings) {
         PrintWarning(std::cout, file, warning);
     }
-    std::cout << file << ": ok, "
+    std::cout << EscapedText(file) << ": ok, "
               << Count(std::max<int>(store.VertexCount, 0), "vertex", "vertices") << ", "
               << Count(std::max<int>(store.FaceCount, 0), "face", "faces");
     if (!warnings.empty()) {

@@ -1,11 +1,13 @@
 #include "diagnostics.h"
 
+#include "base/escape.h"
+
 #include <ostream>
 
 namespace kyrolane::cli {
 
 void PrintError(std::ostream& out, const Error& error) {
-    out << error.Place().File;
+    out << EscapedText(error.Place().File);
     if (error.Place().Line > 0) {
         out << ':' << error.Place().Line << ':' << error.Place().Column;
     }
@@ -14,11 +16,11 @@ void PrintError(std::ostream& out, const Error& error) {
     if (!item.empty()) {
         out << item << (error.Detail().empty() ? "" : ": ");
     }
-    out << error.Detail() << '\n';
+    out << EscapedText(error.Detail()) << '\n';
 }
 
 void PrintWarning(std::ostream& out, const std::string& file, const std::string& detail) {
-    out << file << ": warning: " << detail << '\n';
+    out << EscapedText(file) << ": warning: " << EscapedText(detail) << '\n';
 }
 
 } // namespace kyrolane::cli

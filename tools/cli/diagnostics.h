@@ -8,7 +8,9 @@
 namespace kyrolane::cli {
 
 // `FILE:LINE:COL: error: KIND: detail`, or `FILE: error: KIND: detail` where no position
-// applies, in the usual compiler form; FILE is the file the error names.
+// applies, in the usual compiler form; FILE is the file the error names. The file's name
+// and the detail, which may quote the file's bytes, are escaped (base/escape.h), so that
+// a diagnostic is one line and shows what is there.
 void PrintError(std::ostream& out, const Error& error);
 void PrintWarning(std::ostream& out, const std::string& file, const std::string& detail);
 
