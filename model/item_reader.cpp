@@ -1,7 +1,9 @@
 #include "detail/item_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -151,15 +153,52 @@ void ItemReader::Advance() {
     ++position;
 }
 
-// The one loop that may run over gigabytes (a file of blanks): it works on the buffer
-// directly, with the counters in locals, as a store through a char pointer could
-// otherwise change them for all the compiler knows.
+// The high bit of each byte of `x` that is zero, and no other bit: no carry crosses from
+// one byte into the next.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F;
+    return ~(((x & Low7) + Low7) | x | Low7);
+}
+
+constexpr std::uint64_t EveryByte(char c) {
+    return 0x0101010101010101 * static_cast<unsigned char>(c);
+}
+
+// The one loop that may run over gigabytes (a file of blanks or of line ends): eight
+// bytes a step where all eight are blanks, one at a time where an item begins. The
+// counters stay in locals, as a store through a char pointer could otherwise change
+// them for all the compiler knows.
 void ItemReader::SkipBlanks() {
+    constexpr std::uint64_t AllBytes = 0x8080808080808080;
     while (position < length || Refill()) {
         const char* p = buffer + position;
         const char* const end = buffer + length;
         std::int64_t l = line;
         std::int64_t c = column;
+        // Byte k of the word is the k-th byte in memory only on a little-endian machine.
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; end - p >= 8; p += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                const std::uint64_t lineEnds = ZeroBytes(word ^ EveryByte('\n'));
+                const std::uint64_t blanks = lineEnds | ZeroBytes(word ^ EveryByte(' ')) |
+                                             ZeroBytes(word ^ EveryByte('\t')) |
+                                             ZeroBytes(word ^ EveryByte('\r'));
+                if (blanks != AllBytes) {
+                    break;
+                }
+                if (lineEnds == 0) {
+                    c += 8;
+                } else if (lineEnds == AllBytes) {
+                    l += 8;
+                    c = 1;
+                } else {
+                    l += std::popcount(lineEnds);
+                    // The bytes after the last line end are the new line's first columns.
+                    c = 1 + std::countl_zero(lineEnds) / 8;
+                }
+            }
+        }
         for (; p != end; ++p) {
             if (*p == '\n') {
                 ++l;

@@ -10,6 +10,9 @@ namespace kyrolane {
 MessageBoxReporter::MessageBoxReporter(QWidget& parent)
     : box(QMessageBox::Critical, QStringLiteral("Kyrolane"), QString(), QMessageBox::Ok,
           &parent) {
+    // Modal for the whole application, as a message box run in a loop of its own would
+    // be; shown without that loop.
+    box.setWindowModality(Qt::ApplicationModal);
     QObject::connect(&box, &QDialog::finished, &box, [this] {
         inUse = false;
         followed = 0;
@@ -27,7 +30,7 @@ void MessageBoxReporter::Report(const Error& error) {
     box.setText(text);
     box.setInformativeText(QString());
     // Queued with the box as its context: dropped if the window is gone by then.
-    QMetaObject::invokeMethod(&box, [this] { box.open(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&box, [this] { box.show(); }, Qt::QueuedConnection);
 }
 
 } // namespace kyrolane
