@@ -93,6 +93,17 @@ NumberShape Inspect(const char* text, std::size_t length) {
     return shape;
 }
 
+// The high bit of each byte of `x` that is zero, and no other bit: no carry crosses from
+// one byte into the next.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F;
+    return ~(((x & Low7) + Low7) | x | Low7);
+}
+
+constexpr std::uint64_t EveryByte(char c) {
+    return 0x0101010101010101 * static_cast<unsigned char>(c);
+}
+
 // std::from_chars takes no leading '+'.
 const char* SkipPlus(const char* text) {
     return *text == '+' ? text + 1 : text;
@@ -153,28 +164,17 @@ void ItemReader::Advance() {
     ++position;
 }
 
-// The high bit of each byte of `x` that is zero, and no other bit: no carry crosses from
-// one byte into the next.
-constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
-    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F;
-    return ~(((x & Low7) + Low7) | x | Low7);
-}
-
-constexpr std::uint64_t EveryByte(char c) {
-    return 0x0101010101010101 * static_cast<unsigned char>(c);
-}
-
 // The one loop that may run over gigabytes (a file of blanks or of line ends): eight
 // bytes a step where all eight are blanks, one at a time where an item begins. The
-// counters stay in locals, as a store through a char pointer could otherwise change
-// them for all the compiler knows.
+// counters stay in locals: a char pointer may point at anything, members included, so
+// the compiler would otherwise reload and store them at every byte.
 void ItemReader::SkipBlanks() {
     constexpr std::uint64_t AllBytes = 0x8080808080808080;
     while (position < length || Refill()) {
         const char* p = buffer + position;
         const char* const end = buffer + length;
-        std::int64_t l = line;
-        std::int64_t c = column;
+        std::int64_t lineNow = line;
+        std::int64_t columnNow = column;
         // Byte k of the word is the k-th byte in memory only on a little-endian machine.
         if constexpr (std::endian::native == std::endian::little) {
             for (; end - p >= 8; p += 8) {
@@ -188,29 +188,29 @@ void ItemReader::SkipBlanks() {
                     break;
                 }
                 if (lineEnds == 0) {
-                    c += 8;
+                    columnNow += 8;
                 } else if (lineEnds == AllBytes) {
-                    l += 8;
-                    c = 1;
+                    lineNow += 8;
+                    columnNow = 1;
                 } else {
-                    l += std::popcount(lineEnds);
+                    lineNow += std::popcount(lineEnds);
                     // The bytes after the last line end are the new line's first columns.
-                    c = 1 + std::countl_zero(lineEnds) / 8;
+                    columnNow = 1 + std::countl_zero(lineEnds) / 8;
                 }
             }
         }
         for (; p != end; ++p) {
             if (*p == '\n') {
-                ++l;
-                c = 1;
+                ++lineNow;
+                columnNow = 1;
             } else if (*p == ' ' || *p == '\t' || *p == '\r') {
-                ++c;
+                ++columnNow;
             } else {
                 break;
             }
         }
-        line = l;
-        column = c;
+        line = lineNow;
+        column = columnNow;
         position = static_cast<std::size_t>(p - buffer);
         if (p != end) {
             return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iconv.h>
 #include <random>
+#include <ostream>
 #include <string>
 
 namespace kyrolane {
@@ -16,6 +17,11 @@ struct EscapeCase {
     std::string text;
     std::string shown;
 };
+
+// Named in test listings by its name, not as a dump of its bytes.
+void PrintTo(const EscapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Escape : public ::testing::TestWithParam<EscapeCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace kyrolane {
@@ -21,6 +22,11 @@ struct Shown {
     std::string text;
     std::string output; // the whole output of `check`
 };
+
+// Named in test listings by its name, not as a dump of its bytes.
+void PrintTo(const Shown& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CliEscapes : public ::testing::TestWithParam<Shown> {};
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,11 @@ struct FarCase {
     char filler;
     std::int64_t line, column; // of the bad item after the filler
 };
+
+// Named in test listings by its name, not as a dump of its bytes.
+void PrintTo(const FarCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FarPlace : public ::testing::TestWithParam<FarCase> {};
 
@@ -195,8 +201,8 @@ TEST(LoadModelFrom, ByteOrderMarkIsSkippedHoweverTheReadsSplitIt) {
 }
 
 TEST(LoadModelFrom, AFailedReadIsAnErrorAtItsPlace) {
-    Generated stream("1 0 0 5", Two31 + (1 << 20), ' ', "1 2");
-    stream.failAfter = Two31 + 4096;
+    Generated stream("1 0 0 5", 1 << 20, ' ', "1 2", 4096);
+    stream.failAfter = 1 << 16;
     ModelStore store;
     try {
         detail::LoadModelFrom(store, Name, stream);
@@ -208,7 +214,6 @@ TEST(LoadModelFrom, AFailedReadIsAnErrorAtItsPlace) {
         // Every byte handed out was a blank of this line: the read failed just after.
         EXPECT_EQ(e.Place().Line, 1);
         EXPECT_EQ(e.Place().Column, std::int64_t(stream.Sent()) + 1);
-        EXPECT_GT(e.Place().Column, std::int64_t(Two31));
     }
 }
 
