@@ -10,11 +10,6 @@ namespace kyrolane {
 
 namespace {
 
-constexpr Colour BackgroundFill{127, 127, 255};
-constexpr Colour BackgroundBorder{255, 255, 255};
-constexpr double CentreX = 300.0;
-constexpr double CentreY = 200.0;
-
 // One shape's brush and pen: made and selected into the context when the shape starts,
 // put back and deleted when it ends, also when the shape fails halfway, so that no brush
 // or pen outlives its shape.
@@ -62,8 +57,8 @@ void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double
     for (int j = 1; j <= count; ++j) {
         try {
             const Vertex& v = store.Vertices[corners.Index[j]];
-            surface.FacePoints[j - 1] = Point{PixelCoordinate(viewScale, v.x, CentreX),
-                                              PixelCoordinate(viewScale, v.y, CentreY)};
+            surface.FacePoints[j - 1] = Point{PixelCoordinate(viewScale, v.x, ViewCentreX),
+                                              PixelCoordinate(viewScale, v.y, ViewCentreY)};
         } catch (Error& error) {
             error.About(Item{Subject::VertexNumber, face, j});
             throw;
