@@ -65,14 +65,18 @@ Polyhedron IrregularStar() {
     return AddPyramids(solid, HeightsToRadii(solid, radii));
 }
 
+// Two solids draw right only with their big faces split. A hexagon or decagon between
+// small triangles spans much depth; where it shares its nearest corner with a triangle
+// folded behind it across the outline, the tie goes by the mean depth, and the mean of the
+// whole big face lies behind the triangle's. Each piece of a split face has its own mean.
 constexpr std::array<CatalogueEntry, 25> Entries{{
     {"додекаэдр", Hull<DodecahedronPoints>},
     {"икосаэдр", Hull<IcosahedronPoints>},
-    {"усеченный додекаэдр", Hull<TruncatedDodecahedronPoints>},
+    {"усеченный додекаэдр", Hull<TruncatedDodecahedronPoints>, 10},
     {"усеченный икосаэдр", Hull<TruncatedIcosahedronPoints>},
     {"куб", Hull<CubePoints>},
     {"икосододекаэдр", Hull<IcosidodecahedronPoints>},
-    {"усеченный тетраэдр", Hull<TruncatedTetrahedronPoints>},
+    {"усеченный тетраэдр", Hull<TruncatedTetrahedronPoints>, 6},
     {"усеченный фуллерен", Truncated<TruncatedIcosahedronPoints>},
     {"ромбоикосододекаэдр", Hull<RhombicosidodecahedronPoints>},
     {"усеченный икосододекаэдр", Hull<TruncatedIcosidodecahedronPoints>},
