@@ -6,11 +6,12 @@
 //
 //   build-bench/bench/tick_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "model/numeric.h"
+#include "base/numeric.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/surface.h"
-#include "ui/viewer.h"
+#include "render/frame.h"
+#include "render/palette.h"
+#include "app/viewer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -50,8 +51,8 @@ struct Bench {
         viewer.SetModelPath(path);
         viewer.Start();
         for (int i = 0; i < SpinPresses; ++i) {
-            viewer.KeyDown(ArrowUp);
-            viewer.KeyDown(ArrowRight);
+            viewer.KeyDown(ArrowKey::Up);
+            viewer.KeyDown(ArrowKey::Right);
         }
         viewer.Tick(gdi, surface);
     }

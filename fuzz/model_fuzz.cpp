@@ -5,8 +5,8 @@
 
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/surface.h"
-#include "ui/viewer.h"
+#include "render/frame.h"
+#include "app/viewer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     viewer->SetModelPath(file.Path());
     try {
         viewer->Start();
-        viewer->KeyDown(ArrowUp);
-        viewer->KeyDown(ArrowRight);
+        viewer->KeyDown(ArrowKey::Up);
+        viewer->KeyDown(ArrowKey::Right);
         viewer->Tick(screen.gdi, screen.surface);
     } catch (const Error&) {
         // Every failure is an Error that names its kind; that is all this target asks.

@@ -1,7 +1,8 @@
 #include "face_order.h"
+#include "view.h"
 
-#include "error.h"
-#include "numeric.h"
+#include "base/error.h"
+#include "base/numeric.h"
 
 #include <cmath>
 #include <utility>
@@ -12,8 +13,6 @@ namespace {
 
 // The tolerance within which two DepthMax values count as level.
 constexpr double DepthTolerance = 0.0001;
-// A model length equal to the largest |DepthMax| spans this many pixels.
-constexpr double FitPixels = 150.0;
 
 // Depth keys of position p for the face painted there. `max` carries over from the
 // position before: a face with a negative Count adds no vertices, so it keeps the max
@@ -35,7 +34,7 @@ void ComputeKeys(const ModelStore& store, FaceOrder& order, int p, double& max) 
         // A Count of 0 divides 0 by 0: an invalid floating-point operation.
         order.DepthMean[p] = StoreInt16(Quotient(sum, count));
     } catch (Error& e) {
-        e.About({Subject::FaceAtPosition, face, p});
+        e.About(Item::FaceAtPosition(face, p));
         throw;
     }
 }
@@ -89,7 +88,7 @@ int PrepareView(const ModelStore& store, FaceOrder& order) {
                               : "every face's greatest depth is 0, so there is no size to "
                                 "fit the view to");
     }
-    order.ViewScale = Quotient(FitPixels, largest);
+    order.ViewScale = Quotient(ViewFitPixels, largest);
     return Sort(store, order);
 }
 

@@ -34,22 +34,22 @@ void CheckLimit(ItemReader& reader, int entry, int last, Item what) {
 void ReadVertices(ItemReader& reader, ModelStore& store) {
     const int count = store.VertexCount;
     for (int v = 1; v <= count; ++v) {
-        CheckLimit(reader, v, MaxVertices, {Subject::Coordinate, v, 0});
+        CheckLimit(reader, v, MaxVertices, Item::Coordinate(v, 0));
         Vertex& vertex = store.Vertices[v];
-        vertex.x = reader.ReadFloat({Subject::Coordinate, v, 0});
-        vertex.y = reader.ReadFloat({Subject::Coordinate, v, 1});
-        vertex.z = reader.ReadFloat({Subject::Coordinate, v, 2});
+        vertex.x = reader.ReadFloat(Item::Coordinate(v, 0));
+        vertex.y = reader.ReadFloat(Item::Coordinate(v, 1));
+        vertex.z = reader.ReadFloat(Item::Coordinate(v, 2));
     }
 }
 
 void ReadFace(ItemReader& reader, Face& face, int f) {
     face.Colour = static_cast<std::int32_t>(
-        reader.ReadInteger({Subject::FaceColour, f, 0}, Int32Min, Int32Max));
-    face.Count = ReadInt16(reader, {Subject::CornerCount, f, 0});
+        reader.ReadInteger(Item::FaceColour(f), Int32Min, Int32Max));
+    face.Count = ReadInt16(reader, Item::CornerCount(f));
     const int corners = face.Count;
     for (int j = 1; j <= corners; ++j) {
-        CheckLimit(reader, j, MaxCorners, {Subject::VertexNumber, f, j});
-        face.Index[j] = ReadInt16(reader, {Subject::VertexNumber, f, j});
+        CheckLimit(reader, j, MaxCorners, Item::VertexNumber(f, j));
+        face.Index[j] = ReadInt16(reader, Item::VertexNumber(f, j));
     }
 }
 
@@ -57,13 +57,13 @@ void ReadFace(ItemReader& reader, Face& face, int f) {
 
 void LoadModel(ModelStore& store, const std::string& modelPath) {
     ItemReader reader(modelPath);
-    store.VertexCount = ReadInt16(reader, {Subject::VertexCount, 0, 0});
-    ReadInt16(reader, {Subject::HeaderNumber, 0, 0});
-    store.FaceCount = ReadInt16(reader, {Subject::FaceCount, 0, 0});
+    store.VertexCount = ReadInt16(reader, {Subject::VertexCount});
+    ReadInt16(reader, {Subject::HeaderNumber});
+    store.FaceCount = ReadInt16(reader, {Subject::FaceCount});
     ReadVertices(reader, store);
     const int faces = store.FaceCount;
     for (int f = 1; f <= faces; ++f) {
-        CheckLimit(reader, f, MaxFaces, {Subject::FaceColour, f, 0});
+        CheckLimit(reader, f, MaxFaces, Item::FaceColour(f));
         ReadFace(reader, store.Faces[f], f);
     }
     // Whatever follows the last face is never read; the reader closes the file.

@@ -3,10 +3,11 @@
 // The polyhedron model: the store and its file reader, the rotation of the stored
 // vertices, the depth order of the faces and the view scale. No toolkit, no drawing.
 
-#include "error.h"
+#include "base/error.h"
+#include "base/fixed_table.h"
+#include "base/numeric.h"
 #include "face_order.h"
-#include "fixed_table.h"
 #include "load_model.h"
 #include "model_store.h"
-#include "numeric.h"
 #include "rotate_model.h"
+#include "view.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fixed_table.h"
+#include "base/fixed_table.h"
 
 #include <cstdint>
 

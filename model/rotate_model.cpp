@@ -1,7 +1,7 @@
 #include "rotate_model.h"
 
-#include "error.h"
-#include "numeric.h"
+#include "base/error.h"
+#include "base/numeric.h"
 
 #include <cmath>
 
@@ -17,7 +17,7 @@ void RotateModel(ModelStore& store, double AngleX, double AngleY) {
     for (int i = 1; i <= count; ++i) {
         if (!store.Vertices.Contains(i)) {
             throw Error(ErrorKind::SubscriptOutOfRange, "vertex table ends at 200",
-                        {Subject::Vertex, i});
+                        Item::Vertex(i));
         }
         Vertex& v = store.Vertices[i];
         // About X: both new values from the y and z of before the step; z is stored first.

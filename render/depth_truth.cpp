@@ -1,9 +1,9 @@
 #include "depth_truth.h"
 
 #include "detail/face_colour.h"
-#include "surface.h"
+#include "frame.h"
 
-#include "model/numeric.h"
+#include "base/numeric.h"
 
 #include <algorithm>
 #include <cassert>
@@ -88,7 +88,8 @@ void PaintFace(const ModelStore& store, int f, const View& view, ImageTarget& im
     if (face.Count < 3 || !PlaneOf(store, face, plane)) {
         return;
     }
-    // The corners on the pixels the frame rounds them to, so that both outline one shape.
+    // The corners on the pixels that the view rounds them to, as the frame has them, so that
+    // both outline one shape.
     ScreenPoint corners[MaxCorners];
     double left = image.Width(), right = -1.0, top = image.Height(), bottom = -1.0;
     for (int j = 1; j <= face.Count; ++j) {
@@ -130,13 +131,13 @@ void PaintFace(const ModelStore& store, int f, const View& view, ImageTarget& im
 
 } // namespace
 
-int PaintDepthTruth(const ModelStore& store, double viewScale, double centreX, double centreY,
+int PaintDepthTruth(const ModelStore& store, double viewScale, int centreX, int centreY,
                     ImageTarget& image) {
     PaintBackground(image);
     const std::size_t pixels = static_cast<std::size_t>(image.Width()) * image.Height();
     std::vector<double> depth(pixels, -std::numeric_limits<double>::infinity());
     std::vector<bool> covered(pixels, false);
-    const View view{viewScale, centreX, centreY};
+    const View view{viewScale, static_cast<double>(centreX), static_cast<double>(centreY)};
     for (int f = 1; f <= store.FaceCount; ++f) {
         PaintFace(store, f, view, image, depth, covered);
     }

@@ -11,9 +11,10 @@ namespace kyrolane {
 // rule, on the corners' pixels as the frame rounds them) takes the palette colour of the
 // nearest such face, its depth taken on the face's plane at that pixel. No draw order, and
 // none of the drawing layer's fill: it agrees with a frame only where the painter's order
-// is right. `viewScale` and the centre place model x and y as the frame does. Faces seen
+// is right. `viewScale` and the centre (ViewCentreX, ViewCentreY for the frame) place
+// model x and y as the view does (model/view.h). Faces seen
 // edge-on cover nothing. Returns how many pixels a face covers: the solid's area.
-int PaintDepthTruth(const ModelStore& store, double viewScale, double centreX, double centreY,
+int PaintDepthTruth(const ModelStore& store, double viewScale, int centreX, int centreY,
                     ImageTarget& image);
 
 // The pixels inside the image's one-pixel border where `frame` shows another colour than

@@ -1,5 +1,5 @@
 #include "detail/wide_int.h"
-#include "rasterizer.h"
+#include "detail/rasterizer.h"
 
 #include <algorithm>
 #include <array>

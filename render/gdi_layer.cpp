@@ -1,5 +1,8 @@
 #include "gdi_layer.h"
 
+#include "detail/canvas.h"
+#include "detail/rasterizer.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "detail/canvas.h"
-#include "detail/handle_table.h"
-#include "gdi.h"
-#include "rasterizer.h"
+#include "render/detail/handle_table.h"
+#include "render/gdi.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,33 +9,41 @@
 
 namespace kyrolane {
 
+struct ShapeStyle;
+namespace detail {
+class Canvas;
+}
+
 // The drawing layer: fixed tables of windows, contexts, bitmaps, brushes and pens, and
 // the calls that use them. One object holds all of it (no global state); the viewer's
 // window owns one, a test or the command-line tool makes its own.
 class Gdi {
 public:
+    // Every call that can fail says so in its result (false, 0 or an empty handle) and
+    // changes nothing then: a handle that names no live object, a full table, a bitmap
+    // too large.
     Gdi();
     ~Gdi();
     Gdi(const Gdi&) = delete;
     Gdi& operator=(const Gdi&) = delete;
 
     // Binds a window handle to the pixels that the toolkit provides for it.
-    WindowHandle CreateWindowTarget(PixelTarget& target);
+    [[nodiscard]] WindowHandle CreateWindowTarget(PixelTarget& target);
     void DestroyWindowTarget(WindowHandle window);
 
-    DcHandle GetDC(WindowHandle window);
-    int ReleaseDC(WindowHandle window, DcHandle dc);
-    DcHandle CreateCompatibleDC(DcHandle dc);
-    bool DeleteDC(DcHandle dc);
-    BitmapHandle CreateCompatibleBitmap(DcHandle dc, int width, int height);
-    ObjectHandle SelectObject(DcHandle dc, ObjectHandle object);
-    BrushHandle CreateSolidBrush(Colour colour);
-    PenHandle CreatePen(int style, int width, Colour colour);
+    [[nodiscard]] DcHandle GetDC(WindowHandle window);
+    [[nodiscard]] int ReleaseDC(WindowHandle window, DcHandle dc);
+    [[nodiscard]] DcHandle CreateCompatibleDC(DcHandle dc);
+    [[nodiscard]] bool DeleteDC(DcHandle dc);
+    [[nodiscard]] BitmapHandle CreateCompatibleBitmap(DcHandle dc, int width, int height);
+    [[nodiscard]] ObjectHandle SelectObject(DcHandle dc, ObjectHandle object);
+    [[nodiscard]] BrushHandle CreateSolidBrush(Colour colour);
+    [[nodiscard]] PenHandle CreatePen(int style, int width, Colour colour);
     ObjectHandle GetStockObject(StockObject object) const;
-    bool DeleteObject(ObjectHandle object);
-    bool Rectangle(DcHandle dc, int left, int top, int right, int bottom);
-    bool Polygon(DcHandle dc, const Point* points, int count);
-    bool BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle source, int sx, int sy,
+    [[nodiscard]] bool DeleteObject(ObjectHandle object);
+    [[nodiscard]] bool Rectangle(DcHandle dc, int left, int top, int right, int bottom);
+    [[nodiscard]] bool Polygon(DcHandle dc, const Point* points, int count);
+    [[nodiscard]] bool BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle source, int sx, int sy,
                 std::uint32_t rop);
 
     // Live objects of each kind, so that tests can see leaks; stock objects do not count.

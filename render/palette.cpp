@@ -1,7 +1,8 @@
-#include "detail/face_colour.h"
-#include "surface.h"
+#include "palette.h"
 
-#include "model/error.h"
+#include "detail/face_colour.h"
+
+#include "base/error.h"
 
 #include <cstdint>
 #include <limits>
@@ -39,7 +40,7 @@ namespace detail {
 
 Colour FaceColour(const ModelStore& store, int face) {
     const std::int32_t colour = store.Faces[face].Colour;
-    const Item subject{Subject::FaceColour, face};
+    const Item subject = Item::FaceColour(face);
     if (colour < std::numeric_limits<std::int16_t>::min() ||
         colour > std::numeric_limits<std::int16_t>::max()) {
         throw Error(ErrorKind::Overflow,

@@ -1,4 +1,4 @@
-#include "rasterizer.h"
+#include "detail/rasterizer.h"
 
 #include <array>
 #include <cassert>

@@ -1,7 +1,5 @@
 #include "key_preview.h"
 
-#include "viewer.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -9,18 +7,18 @@
 
 namespace kyrolane {
 
-int KeyCodeOf(int qtKey) {
+ArrowKey ArrowKeyOf(int qtKey) {
     switch (qtKey) {
     case Qt::Key_Left:
-        return ArrowLeft;
+        return ArrowKey::Left;
     case Qt::Key_Up:
-        return ArrowUp;
+        return ArrowKey::Up;
     case Qt::Key_Right:
-        return ArrowRight;
+        return ArrowKey::Right;
     case Qt::Key_Down:
-        return ArrowDown;
+        return ArrowKey::Down;
     default:
-        return 0;
+        return ArrowKey::Other;
     }
 }
 
@@ -39,7 +37,7 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event) {
         const auto* target = qobject_cast<QWindow*>(watched);
         if (target != nullptr && Previews(*target)) {
             const auto* key = static_cast<const QKeyEvent*>(event);
-            Q_EMIT KeyDown(KeyCodeOf(key->key()), key->modifiers());
+            Q_EMIT KeyDown(ArrowKeyOf(key->key()));
         }
     }
     return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewer.h"
+
 #include <QObject>
 
 class QWidget;
@@ -7,9 +9,9 @@ class QWindow;
 
 namespace kyrolane {
 
-// The viewer's code of a toolkit key: 37 to 40 for the four arrows, 0 for every other
-// key. (Qt's own codes of '%', '&', '\'' and '(' are 37 to 40, so they are not passed on.)
-int KeyCodeOf(int qtKey);
+// The viewer's key of a toolkit key: one of the four arrows, or Other. (Qt's own codes of
+// '%', '&', '\'' and '(' are 37 to 40, the arrows' key codes, so they are not passed on.)
+ArrowKey ArrowKeyOf(int qtKey);
 
 // Key preview for one top-level window: sees every key press meant for the window, or
 // for a popup opened from one of its controls, before any widget does, and never
@@ -27,7 +29,8 @@ public:
     ~KeyPreview() override;
 
 Q_SIGNALS:
-    void KeyDown(int keyCode, Qt::KeyboardModifiers shift);
+    // Shift, Ctrl and Alt are not looked at: an arrow acts alike with any of them held.
+    void KeyDown(ArrowKey key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

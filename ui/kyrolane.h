@@ -4,8 +4,8 @@
 #include "key_preview.h"
 #include "picture_box.h"
 #include "render/gdi_layer.h"
-#include "render/surface.h"
-#include "viewer.h"
+#include "render/frame.h"
+#include "app/viewer.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -29,16 +29,16 @@ public:
     explicit Kyrolane(QWidget* parent = nullptr);
     ~Kyrolane() override;
 
-    // The handlers, named by control and event. The controls' signals, the timer, the
-    // key preview and the window's life call them; they are public so that a caller
-    // can run one step, as a test does with the timer's.
-    void Combo1Click();
-    void Command1Click();
-    void Command2Click();
-    void FormKeyDown(int keyCode, Qt::KeyboardModifiers shift);
-    void FormLoad();
-    void FormUnload();
-    void BodyClipTimer();
+    // The handlers. The controls' signals, the timer, the key preview and the window's
+    // life call them; they are public so that a caller can run one step, as a test does
+    // with the timer's.
+    void OnChoose();
+    void OnStart();
+    void OnFinish();
+    void OnKeyDown(ArrowKey key);
+    void OnLoad();
+    void OnUnload();
+    void OnTick();
 
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
@@ -55,7 +55,6 @@ private:
     void PlaceControls();
     void FillList();
     void ConnectHandlers();
-    void Report(Error error, const std::string& modelFile);
 
     Viewer viewer;
     Gdi gdi;
@@ -66,11 +65,11 @@ private:
     ErrorReporter* reporter;
 
     // Declared in tab order; destroyed, as members, before the widget base would.
-    QPushButton Command1;
-    QPushButton Command2;
-    PictureBox Picture1;
-    QComboBox Combo1;
-    QTimer BodyClip;
+    QPushButton startButton;
+    QPushButton finishButton;
+    PictureBox picture;
+    QComboBox solidList;
+    QTimer spinTimer;
     KeyPreview keyPreview;
 };
 

@@ -196,18 +196,6 @@ TEST_P(Failure, NamesKindFilePlaceAndItem) {
     EXPECT_EQ(OpenFiles(), filesBefore) << "the file is closed on failure";
 }
 
-constexpr Item Coord(int v, int axis) {
-    return {Subject::Coordinate, v, axis};
-}
-constexpr Item Colour(int f) {
-    return {Subject::FaceColour, f, 0};
-}
-constexpr Item Corners(int f) {
-    return {Subject::CornerCount, f, 0};
-}
-constexpr Item Number(int f, int j) {
-    return {Subject::VertexNumber, f, j};
-}
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Failure,
@@ -216,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
             "EndsBeforeTheHeader", "3 3", ErrorKind::PastEndOfFile, 1, 4, {Subject::FaceCount}},
         FailureCase{"EmptyFile", "", ErrorKind::PastEndOfFile, 1, 1, {Subject::VertexCount}},
         FailureCase{"OneItemShort", "3 3 1\n1 2 3\n-4.5 0.25 6\n7 -8 9\n4 3 1 2\n",
-                    ErrorKind::PastEndOfFile, 6, 1, Number(1, 3)},
+                    ErrorKind::PastEndOfFile, 6, 1, Item::VertexNumber(1, 3)},
         FailureCase{
             "VertexCountOverflows", "32768 0 0", ErrorKind::Overflow, 1, 1, {Subject::VertexCount}},
         FailureCase{"HeaderNumberOverflows",
@@ -226,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     {Subject::HeaderNumber}},
         FailureCase{"ColourOverflows", "0 0 1\n  2147483648 0", ErrorKind::Overflow, 2, 3,
-                    Colour(1)},
+                    Item::FaceColour(1)},
         FailureCase{"HugeIntegerOverflows",
                     "0 0 99999999999999999999999",
                     ErrorKind::Overflow,
@@ -234,15 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
                     5,
                     {Subject::FaceCount}},
         FailureCase{"CoordinateOverflows", "1 0 0 1 1e999 0", ErrorKind::Overflow, 1, 9,
-                    Coord(1, 1)},
+                    Item::Coordinate(1, 1)},
         FailureCase{"VertexNumberOverflows", "0 0 1 1 1 40000", ErrorKind::Overflow, 1, 11,
-                    Number(1, 1)},
+                    Item::VertexNumber(1, 1)},
         FailureCase{"VertexCountOf201", AtTheLimits(201, 0, 0), ErrorKind::SubscriptOutOfRange, 202,
-                    1, Coord(201, 0)},
+                    1, Item::Coordinate(201, 0)},
         FailureCase{"FaceCountOf201", AtTheLimits(3, 201, 3), ErrorKind::SubscriptOutOfRange, 205,
-                    1, Colour(201)},
+                    1, Item::FaceColour(201)},
         FailureCase{"CornerCountOf21", AtTheLimits(3, 1, 21), ErrorKind::SubscriptOutOfRange, 5, 57,
-                    Number(1, 21)},
+                    Item::VertexNumber(1, 21)},
         FailureCase{"FractionInAnInteger",
                     "2.0 0 0",
                     ErrorKind::InvalidNumber,
@@ -250,15 +238,15 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     {Subject::VertexCount}},
         FailureCase{"ExponentInAnInteger", "0 0 1 1e1 0", ErrorKind::InvalidNumber, 1, 7,
-                    Colour(1)},
+                    Item::FaceColour(1)},
         FailureCase{"TextForACoordinate", "1 0 0\n0 abc 0", ErrorKind::InvalidNumber, 2, 3,
-                    Coord(1, 1)},
+                    Item::Coordinate(1, 1)},
         FailureCase{"InfinityIsNoNumber", "1 0 0 inf 0 0", ErrorKind::InvalidNumber, 1, 7,
-                    Coord(1, 0)},
-        FailureCase{"NanIsNoNumber", "1 0 0 0 0 nan", ErrorKind::InvalidNumber, 1, 11, Coord(1, 2)},
+                    Item::Coordinate(1, 0)},
+        FailureCase{"NanIsNoNumber", "1 0 0 0 0 nan", ErrorKind::InvalidNumber, 1, 11, Item::Coordinate(1, 2)},
         FailureCase{
             "HexIsNoNumber", "0x1 0 0", ErrorKind::InvalidNumber, 1, 1, {Subject::VertexCount}},
-        FailureCase{"DoubleSign", "1 0 0 +-1 0 0", ErrorKind::InvalidNumber, 1, 7, Coord(1, 0)},
+        FailureCase{"DoubleSign", "1 0 0 +-1 0 0", ErrorKind::InvalidNumber, 1, 7, Item::Coordinate(1, 0)},
         FailureCase{"EmptyItemBetweenCommas",
                     "1,0,,0",
                     ErrorKind::InvalidNumber,
@@ -273,10 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {Subject::FaceCount}},
         FailureCase{
             "LeadingComma", ",1 0 0", ErrorKind::InvalidNumber, 1, 1, {Subject::VertexCount}},
-        FailureCase{"QuotedNumber", "0 0 1 \"3\" 0", ErrorKind::InvalidNumber, 1, 7, Colour(1)},
-        FailureCase{"CornerCountIsText", "0 0 1 3 x", ErrorKind::InvalidNumber, 1, 9, Corners(1)},
+        FailureCase{"QuotedNumber", "0 0 1 \"3\" 0", ErrorKind::InvalidNumber, 1, 7, Item::FaceColour(1)},
+        FailureCase{"CornerCountIsText", "0 0 1 3 x", ErrorKind::InvalidNumber, 1, 9, Item::CornerCount(1)},
         FailureCase{"OverlongItem", "0 0 1 " + std::string(300, '1'), ErrorKind::InvalidNumber, 1,
-                    7, Colour(1)}),
+                    7, Item::FaceColour(1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoadModel, ValuesReadBeforeAFailureStayInTheStore) {

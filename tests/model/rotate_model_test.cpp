@@ -105,7 +105,7 @@ TEST(RotateModel, ACountPastTheTableFailsAfterTurningAllItHolds) {
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(e.Kind(), ErrorKind::SubscriptOutOfRange);
-        EXPECT_EQ(e.What(), (Item{Subject::Vertex, 201}));
+        EXPECT_EQ(e.What(), Item::Vertex(201));
     }
     EXPECT_NEAR(store.Vertices[200].z, -1, 1e-15) << "vertex 200 was turned";
 }

@@ -6,8 +6,8 @@
 #include "sketch.h"
 
 #include "render/detail/canvas.h"
-#include "render/rasterizer.h"
-#include "render/surface.h"
+#include "render/detail/rasterizer.h"
+#include "render/frame.h"
 
 #include <gtest/gtest.h>
 

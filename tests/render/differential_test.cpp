@@ -6,7 +6,7 @@
 #include "sketch.h"
 
 #include "render/detail/canvas.h"
-#include "render/rasterizer.h"
+#include "render/detail/rasterizer.h"
 
 #include <gtest/gtest.h>
 

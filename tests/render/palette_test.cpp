@@ -1,6 +1,6 @@
-#include "render/surface.h"
+#include "render/palette.h"
 
-#include "model/error.h"
+#include "base/error.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST_P(CheckColours, NamesTheFaceAndTheNumber) {
         FAIL() << "no error";
     } catch (const Error& error) {
         EXPECT_EQ(error.Kind(), c.kind);
-        EXPECT_EQ(error.What(), (Item{Subject::FaceColour, 2}));
+        EXPECT_EQ(error.What(), Item::FaceColour(2));
         EXPECT_NE(error.Detail().find(std::to_string(c.colour)), std::string::npos)
             << error.Detail();
     }

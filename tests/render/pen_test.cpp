@@ -5,7 +5,7 @@
 #include "image_check.h"
 
 #include "render/detail/canvas.h"
-#include "render/rasterizer.h"
+#include "render/detail/rasterizer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "image_check.h"
 #include "raster_examples.h"
 
-#include "model/error.h"
+#include "base/error.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/surface.h"
+#include "render/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -299,7 +299,7 @@ TEST_F(Frame, AFailingVertexNamesItsFaceAndCorner) {
         Draw();
         FAIL() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(error.What(), (Item{Subject::VertexNumber, 1, 3}));
+        EXPECT_EQ(error.What(), Item::VertexNumber(1, 3));
     }
 }
 

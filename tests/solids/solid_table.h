@@ -16,7 +16,6 @@ enum class Form {
 // What one model file of solids/ must hold.
 struct SolidCase {
     std::string Id;   // for the test's name
-    std::string Name; // the list entry's text; the file is this followed by ".txt"
     Form Shape;
     int Vertices;
     int Edges;
@@ -27,6 +26,7 @@ struct SolidCase {
     // How many planes the faces lie in, where the star's faces are pieces of fewer,
     // larger polygons; 0 where that is not checked.
     int Planes = 0;
+    std::string Name = {}; // the list entry's text, filled in from the list; the file is this followed by ".txt"
 };
 
 // Names the case in test output instead of dumping its bytes.

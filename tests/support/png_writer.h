@@ -6,7 +6,7 @@
 namespace kyrolane::testing {
 
 // Writes width x height pixels of 0xFFRRGGBB (row by row, `stride` pixels apart) as an
-// 8-bit RGB PNG. Uncompressed: meant for the few pictures a failing test leaves behind.
+// 8-bit RGB PNG: the few pictures a failing test leaves behind.
 bool WritePng(const std::string& path, int width, int height, const std::uint32_t* pixels,
               int stride);
 

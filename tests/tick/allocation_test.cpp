@@ -4,9 +4,9 @@
 
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/surface.h"
+#include "render/frame.h"
 #include "tests/support/counting_new.h"
-#include "ui/viewer.h"
+#include "app/viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ TEST(Tick, AllocatesNothingOnceTheSurfaceExists) {
         auto viewer = std::make_unique<Viewer>();
         viewer->SetModelPath(entry.path().string());
         viewer->Start();
-        viewer->KeyDown(ArrowUp);
-        viewer->KeyDown(ArrowLeft);
-        viewer->KeyDown(ArrowLeft);
+        viewer->KeyDown(ArrowKey::Up);
+        viewer->KeyDown(ArrowKey::Left);
+        viewer->KeyDown(ArrowKey::Left);
         const long before = testing::HeapAllocations();
         for (int tick = 0; tick < 100; ++tick) {
             viewer->Tick(screen->gdi, screen->surface);
@@ -66,7 +66,7 @@ TEST(Frames, LeaveNoDrawingObjectAlive) {
     auto viewer = std::make_unique<Viewer>();
     viewer->Choose(std::string(KYROLANE_SOLIDS_DIR) + "/усеченный икосаэдр");
     viewer->Start();
-    viewer->KeyDown(ArrowRight);
+    viewer->KeyDown(ArrowKey::Right);
     screen->gdi.ResetPeaks();
     for (int frame = 0; frame < 10000; ++frame) {
         viewer->Tick(screen->gdi, screen->surface);

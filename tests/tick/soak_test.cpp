@@ -4,8 +4,8 @@
 
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/surface.h"
-#include "ui/viewer.h"
+#include "render/frame.h"
+#include "app/viewer.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,10 @@ TEST_P(Soak, SpinsWithoutErrorOrDrift) {
     viewer->SetModelPath(path.string());
     ASSERT_NO_THROW(viewer->Start());
     for (int i = 0; i < std::abs(spin.up); ++i) {
-        viewer->KeyDown(spin.up > 0 ? ArrowUp : ArrowDown);
+        viewer->KeyDown(spin.up > 0 ? ArrowKey::Up : ArrowKey::Down);
     }
     for (int i = 0; i < std::abs(spin.right); ++i) {
-        viewer->KeyDown(spin.right > 0 ? ArrowRight : ArrowLeft);
+        viewer->KeyDown(spin.right > 0 ? ArrowKey::Right : ArrowKey::Left);
     }
     const ModelStore& store = viewer->Shown().Store;
     std::vector<double> radius(store.VertexCount + 1);

@@ -31,7 +31,7 @@ void ErrorMessageTest::WordsKindPlaceAndItem_data() {
 
     const QString cube = QStringLiteral("куб.txt");
     QTest::newRow("InvalidNumberOfACoordinate")
-        << ErrorKind::InvalidNumber << Item{Subject::Coordinate, 2, 2} << cube << 3 << 7
+        << ErrorKind::InvalidNumber << Item::Coordinate(2, 2) << cube << 3 << 7
         << QStringLiteral("Файл «куб.txt», строка 3, столбец 7 (вершина 2, z): неверное число");
     QTest::newRow("CannotOpenNamesNoLine")
         << ErrorKind::CannotOpen << Item{} << QStringLiteral("усеченный икосаэдр.txt") << 0 << 0
@@ -48,20 +48,20 @@ void ErrorMessageTest::WordsKindPlaceAndItem_data() {
         << ErrorKind::Overflow << Item{Subject::FaceCount} << cube << 1 << 5
         << QStringLiteral("Файл «куб.txt», строка 1, столбец 5 (число граней): переполнение");
     QTest::newRow("CoordinateAxesXAndY")
-        << ErrorKind::InvalidNumber << Item{Subject::Coordinate, 1, 0} << cube << 2 << 1
+        << ErrorKind::InvalidNumber << Item::Coordinate(1, 0) << cube << 2 << 1
         << QStringLiteral("Файл «куб.txt», строка 2, столбец 1 (вершина 1, x): неверное число");
     QTest::newRow("CoordinateAxisY")
-        << ErrorKind::InvalidNumber << Item{Subject::Coordinate, 1, 1} << cube << 2 << 3
+        << ErrorKind::InvalidNumber << Item::Coordinate(1, 1) << cube << 2 << 3
         << QStringLiteral("Файл «куб.txt», строка 2, столбец 3 (вершина 1, y): неверное число");
     QTest::newRow("FaceColour")
-        << ErrorKind::Overflow << Item{Subject::FaceColour, 4} << cube << 9 << 1
+        << ErrorKind::Overflow << Item::FaceColour(4) << cube << 9 << 1
         << QStringLiteral("Файл «куб.txt», строка 9, столбец 1 (грань 4, цвет): переполнение");
     QTest::newRow("TableLimitOfTheCorners")
-        << ErrorKind::SubscriptOutOfRange << Item{Subject::CornerCount, 6} << cube << 14 << 3
+        << ErrorKind::SubscriptOutOfRange << Item::CornerCount(6) << cube << 14 << 3
         << QStringLiteral("Файл «куб.txt», строка 14, столбец 3 (грань 6, число углов): "
                           "индекс вне допустимого диапазона");
     QTest::newRow("VertexNumberOfACorner")
-        << ErrorKind::Overflow << Item{Subject::VertexNumber, 3, 2} << cube << 11 << 5
+        << ErrorKind::Overflow << Item::VertexNumber(3, 2) << cube << 11 << 5
         << QStringLiteral("Файл «куб.txt», строка 11, столбец 5 (грань 3, номер вершины угла 2): "
                           "переполнение");
     // Errors after the reading name the file as a whole (the window adds it).
@@ -69,14 +69,14 @@ void ErrorMessageTest::WordsKindPlaceAndItem_data() {
         << ErrorKind::DivisionByZero << Item{} << QStringLiteral("октаэдр.txt") << 0 << 0
         << QStringLiteral("Файл «октаэдр.txt»: деление на ноль");
     QTest::newRow("InvalidFloatOperationAtADrawPosition")
-        << ErrorKind::InvalidFloatOperation << Item{Subject::FaceAtPosition, 5, 2} << cube << 0 << 0
+        << ErrorKind::InvalidFloatOperation << Item::FaceAtPosition(5, 2) << cube << 0 << 0
         << QStringLiteral("Файл «куб.txt» (грань 5 на месте 2 порядка рисования): "
                           "недопустимая операция с плавающей точкой");
     QTest::newRow("InvalidColour")
-        << ErrorKind::InvalidColour << Item{Subject::FaceColour, 7} << cube << 0 << 0
+        << ErrorKind::InvalidColour << Item::FaceColour(7) << cube << 0 << 0
         << QStringLiteral("Файл «куб.txt» (грань 7, цвет): неверный цвет");
     QTest::newRow("VertexPastTheTable")
-        << ErrorKind::SubscriptOutOfRange << Item{Subject::Vertex, 201} << cube << 0 << 0
+        << ErrorKind::SubscriptOutOfRange << Item::Vertex(201) << cube << 0 << 0
         << QStringLiteral("Файл «куб.txt» (вершина 201): индекс вне допустимого диапазона");
     QTest::newRow("NoPlaceAtAll") << ErrorKind::Overflow << Item{} << QString() << 0 << 0
                                   << QStringLiteral("Ошибка: переполнение");

@@ -1,9 +1,11 @@
 // The viewer's window driven as a user drives it: clicks on its controls, keys through
 // its platform window, choices in the list's drop-down, and the timer's ticks.
 #include "image_check.h"
+#include "app/solids.h"
 #include "tests/support/temp_dir.h"
 #include "ui/error_message.h"
 #include "ui/kyrolane.h"
+
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -147,19 +149,19 @@ private Q_SLOTS:
     void CloseStopsTheTimerAndReleasesTheSurface();
 
 private:
-    QPushButton* Command1() const { return window->findChild<QPushButton*>("Command1"); }
-    QPushButton* Command2() const { return window->findChild<QPushButton*>("Command2"); }
-    QComboBox* Combo1() const { return window->findChild<QComboBox*>("Combo1"); }
-    PictureBox* Picture1() const { return window->findChild<PictureBox*>("Picture1"); }
-    QTimer* BodyClip() const { return window->findChild<QTimer*>("BodyClip"); }
+    QPushButton* StartButton() const { return window->findChild<QPushButton*>("startButton"); }
+    QPushButton* FinishButton() const { return window->findChild<QPushButton*>("finishButton"); }
+    QComboBox* SolidList() const { return window->findChild<QComboBox*>("solidList"); }
+    PictureBox* Picture() const { return window->findChild<PictureBox*>("picture"); }
+    QTimer* SpinTimer() const { return window->findChild<QTimer*>("spinTimer"); }
     const kyrolane::Viewer& State() const { return window->State(); }
 
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(window->windowHandle(), key, modifiers);
     }
-    void ClickStart() { QTest::mouseClick(Command1(), Qt::LeftButton); }
-    void ClickFinish() { QTest::mouseClick(Command2(), Qt::LeftButton); }
-    void Tick() { window->BodyClipTimer(); }
+    void ClickStart() { QTest::mouseClick(StartButton(), Qt::LeftButton); }
+    void ClickFinish() { QTest::mouseClick(FinishButton(), Qt::LeftButton); }
+    void Tick() { window->OnTick(); }
     void Choose(int entry);
     Snapshot Take() const;
     void CompareWith(const Snapshot& before);
@@ -191,7 +193,7 @@ void KyrolaneTest::init() {
     reports.Errors.clear();
     window.emplace();
     window->UseReporter(reports);
-    BodyClip()->installEventFilter(&gate);
+    SpinTimer()->installEventFilter(&gate);
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&*window));
@@ -203,7 +205,7 @@ void KyrolaneTest::cleanup() {
 
 // Chooses an entry as the mouse or the keys do: in the open drop-down, then Return.
 void KyrolaneTest::Choose(int entry) {
-    QComboBox* list = Combo1();
+    QComboBox* list = SolidList();
     list->showPopup();
     QWidget* popup = QApplication::activePopupWidget();
     QVERIFY(popup != nullptr);
@@ -217,8 +219,8 @@ Snapshot KyrolaneTest::Take() const {
     return {State().Shown().Store,  State().Shown().Order,
             State().RateX(),        State().RateY(),
             State().RateStep(),     State().ModelPath(),
-            BodyClip()->isActive(), Combo1()->isEnabled(),
-            Picture1()->HasFrame(), Picture1()->ClientImage().copy()};
+            SpinTimer()->isActive(), SolidList()->isEnabled(),
+            Picture()->HasFrame(), Picture()->ClientImage().copy()};
 }
 
 void KyrolaneTest::CompareWith(const Snapshot& before) {
@@ -237,57 +239,34 @@ void KyrolaneTest::CompareWith(const Snapshot& before) {
 }
 
 void KyrolaneTest::ListHoldsTheSolidsInOrder() {
-    const QStringList expected = {
-        "додекаэдр",
-        "икосаэдр",
-        "усеченный додекаэдр",
-        "усеченный икосаэдр",
-        "куб",
-        "икосододекаэдр",
-        "усеченный тетраэдр",
-        "усеченный фуллерен",
-        "ромбоикосододекаэдр",
-        "усеченный икосододекаэдр",
-        "усеченный ромбокубооктаэдр",
-        "тетраэдр",
-        "октаэдр",
-        "усеченный октаэдр",
-        "кубооктаэдр",
-        "усеченный кубооктаэдр",
-        "звездчатый додекаэдр",
-        "звездчатый икосаэдр",
-        "плосконосый куб",
-        "звездчатый кубооктаэдр",
-        "плосконосый додекаэдр",
-        "звездчатый усеченный додекаэдр",
-        "звездчатый усеченный икосаэдр",
-        "ромбокубооктаэдр",
-        "неправильная звезда",
-    };
+    QStringList expected;
+    for (const char* name : kyrolane::SolidNames) {
+        expected << QString::fromUtf8(name);
+    }
     QStringList texts;
-    for (int i = 0; i < Combo1()->count(); ++i) {
-        texts << Combo1()->itemText(i);
+    for (int i = 0; i < SolidList()->count(); ++i) {
+        texts << SolidList()->itemText(i);
     }
     QCOMPARE(texts, expected);
-    QVERIFY(Combo1()->isEditable());
-    QCOMPARE(Combo1()->insertPolicy(), QComboBox::NoInsert);
+    QVERIFY(SolidList()->isEditable());
+    QCOMPARE(SolidList()->insertPolicy(), QComboBox::NoInsert);
 }
 
 void KyrolaneTest::ControlsSitWhereTheLayoutPutsThem() {
     QCOMPARE(window->windowTitle(), QString("Kyrolane"));
     QCOMPARE(window->size(), QSize(618, 490));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QCOMPARE(Command1()->text(), QString("Старт"));
-    QCOMPARE(Command2()->text(), QString("Финиш"));
-    QCOMPARE(Command1()->geometry(), QRect(16, 16, 81, 33));
-    QCOMPARE(Combo1()->geometry(), QRect(176, 16, 249, 21));
-    QCOMPARE(Command2()->geometry(), QRect(520, 16, 81, 33));
-    QCOMPARE(Picture1()->geometry(), QRect(16, 64, 585, 401));
+    QCOMPARE(StartButton()->text(), QString("Старт"));
+    QCOMPARE(FinishButton()->text(), QString("Финиш"));
+    QCOMPARE(StartButton()->geometry(), QRect(16, 16, 81, 33));
+    QCOMPARE(SolidList()->geometry(), QRect(176, 16, 249, 21));
+    QCOMPARE(FinishButton()->geometry(), QRect(520, 16, 81, 33));
+    QCOMPARE(Picture()->geometry(), QRect(16, 64, 585, 401));
     // The picture's client area, inside its 2-pixel border.
-    const QRect client = Picture1()->contentsRect();
+    const QRect client = Picture()->contentsRect();
     QCOMPARE(client.size(), QSize(581, 397));
-    QCOMPARE(Picture1()->mapTo(&*window, client.topLeft()), QPoint(18, 66));
-    QCOMPARE(Picture1()->ClientImage().size(), QSize(581, 397));
+    QCOMPARE(Picture()->mapTo(&*window, client.topLeft()), QPoint(18, 66));
+    QCOMPARE(Picture()->ClientImage().size(), QSize(581, 397));
 }
 
 void KyrolaneTest::TabOrderStartsAtStart() {
@@ -295,8 +274,8 @@ void KyrolaneTest::TabOrderStartsAtStart() {
         QWidget* focus = QApplication::focusWidget();
         return focus == control || control->isAncestorOf(focus);
     };
-    QVERIFY(holds(Command1()));
-    const std::vector<QWidget*> order = {Command2(), Picture1(), Combo1(), Command1()};
+    QVERIFY(holds(StartButton()));
+    const std::vector<QWidget*> order = {FinishButton(), Picture(), SolidList(), StartButton()};
     for (QWidget* next : order) {
         Press(Qt::Key_Tab);
         QVERIFY2(holds(next), qPrintable(next->objectName()));
@@ -304,21 +283,21 @@ void KyrolaneTest::TabOrderStartsAtStart() {
 }
 
 void KyrolaneTest::LoadChoosesTheFirstEntryAndDrawsNothing() {
-    QCOMPARE(Combo1()->currentIndex(), 0);
-    QCOMPARE(Combo1()->currentText(), QString("додекаэдр"));
+    QCOMPARE(SolidList()->currentIndex(), 0);
+    QCOMPARE(SolidList()->currentText(), QString("додекаэдр"));
     QCOMPARE(QString::fromStdString(State().ModelPath()), QString("додекаэдр.txt"));
-    QVERIFY(!BodyClip()->isActive());
-    QCOMPARE(BodyClip()->interval(), 50);
-    QCOMPARE(BodyClip()->timerType(), Qt::PreciseTimer);
-    QVERIFY(Combo1()->isEnabled());
+    QVERIFY(!SpinTimer()->isActive());
+    QCOMPARE(SpinTimer()->interval(), 50);
+    QCOMPARE(SpinTimer()->timerType(), Qt::PreciseTimer);
+    QVERIFY(SolidList()->isEnabled());
     QVERIFY(State().Shown().Store == ModelStore{});
     QCOMPARE(Exactly(State().RateStep()), Exactly(0.0));
     // The picture shows only the toolkit's background.
-    QVERIFY(!Picture1()->HasFrame());
-    const QRect client = Picture1()->contentsRect();
-    const QImage shown = Picture1()->grab(client).toImage();
+    QVERIFY(!Picture()->HasFrame());
+    const QRect client = Picture()->contentsRect();
+    const QImage shown = Picture()->grab(client).toImage();
     QImage background(client.size(), QImage::Format_RGB32);
-    background.fill(Picture1()->palette().color(QPalette::Window));
+    background.fill(Picture()->palette().color(QPalette::Window));
     const QString difference = CompareImages(shown, background, "picture-after-load");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
@@ -337,10 +316,10 @@ void KyrolaneTest::StartLoadsTiltsAndSwitchesTheTimerOn() {
     QCOMPARE(Exactly(State().RateX()), Exactly(0.0));
     QCOMPARE(Exactly(State().RateY()), Exactly(0.0));
     QCOMPARE(Exactly(State().RateStep()), Exactly(0.01570795));
-    QVERIFY(BodyClip()->isActive());
+    QVERIFY(SpinTimer()->isActive());
     // Start neither touches the list nor draws.
-    QVERIFY(Combo1()->isEnabled());
-    QVERIFY(!Picture1()->HasFrame());
+    QVERIFY(SolidList()->isEnabled());
+    QVERIFY(!Picture()->HasFrame());
 }
 
 void KyrolaneTest::ArrowKeys_data() {
@@ -428,17 +407,17 @@ void KyrolaneTest::KeysAfterFinishCountUntilTheNextStart() {
 
 void KyrolaneTest::FocusedControlStillGetsTheKey() {
     ClickStart();
-    Combo1()->setFocus();
+    SolidList()->setFocus();
     // The window steps the rate, and the list, which has the focus, moves to entry 1.
     Press(Qt::Key_Down);
     QCOMPARE(Exactly(State().RateX()), Exactly(-Step));
-    QCOMPARE(Combo1()->currentIndex(), 1);
+    QCOMPARE(SolidList()->currentIndex(), 1);
     QCOMPARE(QString::fromStdString(State().ModelPath()), QString("икосаэдр.txt"));
 }
 
 void KyrolaneTest::KeysReachTheWindowWhileTheListIsOpen() {
     ClickStart();
-    Combo1()->showPopup();
+    SolidList()->showPopup();
     QWidget* popup = QApplication::activePopupWidget();
     QVERIFY(popup != nullptr);
     QTest::keyClick(popup->windowHandle(), Qt::Key_Left);
@@ -449,7 +428,7 @@ void KyrolaneTest::KeysReachTheWindowWhileTheListIsOpen() {
     QVERIFY(QApplication::activePopupWidget() == popup);
     QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
     QVERIFY(QApplication::activePopupWidget() == nullptr);
-    QCOMPARE(Combo1()->currentIndex(), 0);
+    QCOMPARE(SolidList()->currentIndex(), 0);
 }
 
 void KyrolaneTest::StartWhileRunningStartsAgain() {
@@ -465,7 +444,7 @@ void KyrolaneTest::StartWhileRunningStartsAgain() {
     QVERIFY(State().Shown().Store == afterStart);
     QCOMPARE(Exactly(State().RateX()), Exactly(0.0));
     QCOMPARE(Exactly(State().RateY()), Exactly(0.0));
-    QVERIFY(BodyClip()->isActive());
+    QVERIFY(SpinTimer()->isActive());
 }
 
 void KyrolaneTest::FinishBeforeStartChangesNothing() {
@@ -476,29 +455,29 @@ void KyrolaneTest::FinishBeforeStartChangesNothing() {
 
 void KyrolaneTest::FirstTickDisablesTheListAndFinishEnablesIt() {
     ClickStart();
-    QVERIFY(Combo1()->isEnabled());
+    QVERIFY(SolidList()->isEnabled());
     Press(Qt::Key_Up);
     Tick();
-    QVERIFY(!Combo1()->isEnabled());
+    QVERIFY(!SolidList()->isEnabled());
     Tick();
-    QVERIFY(!Combo1()->isEnabled());
+    QVERIFY(!SolidList()->isEnabled());
     const ModelStore lastPose = State().Shown().Store;
-    const QImage lastFrame = Picture1()->ClientImage().copy();
+    const QImage lastFrame = Picture()->ClientImage().copy();
     ClickFinish();
-    QVERIFY(!BodyClip()->isActive());
-    QVERIFY(Combo1()->isEnabled());
+    QVERIFY(!SpinTimer()->isActive());
+    QVERIFY(SolidList()->isEnabled());
     // Finish keeps the pose, the rates and the last frame.
     QVERIFY(State().Shown().Store == lastPose);
     QCOMPARE(Exactly(State().RateX()), Exactly(Step));
     const QString difference =
-        CompareImages(Picture1()->ClientImage(), lastFrame, "picture-after-finish");
+        CompareImages(Picture()->ClientImage(), lastFrame, "picture-after-finish");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 void KyrolaneTest::TimerTicksByItself() {
-    BodyClip()->removeEventFilter(&gate);
+    SpinTimer()->removeEventFilter(&gate);
     ClickStart();
-    QTRY_VERIFY_WITH_TIMEOUT(!Combo1()->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SolidList()->isEnabled(), 5000);
 }
 
 void KyrolaneTest::ChoiceBetweenStartAndFirstTickWaitsForTheNextStart() {
@@ -508,14 +487,14 @@ void KyrolaneTest::ChoiceBetweenStartAndFirstTickWaitsForTheNextStart() {
     QCOMPARE(State().Shown().Store.VertexCount, std::int16_t{4});
     Tick();
     QCOMPARE(State().Shown().Store.VertexCount, std::int16_t{4});
-    QVERIFY(BodyClip()->isActive());
+    QVERIFY(SpinTimer()->isActive());
     ClickStart();
     QCOMPARE(State().Shown().Store.VertexCount, std::int16_t{8});
 }
 
 void KyrolaneTest::TypingChoosesNoEntry() {
-    QLineEdit* field = Combo1()->lineEdit();
-    Combo1()->setFocus();
+    QLineEdit* field = SolidList()->lineEdit();
+    SolidList()->setFocus();
     field->selectAll();
     for (const QChar letter : QString("куб")) {
         QTest::sendKeyEvent(QTest::Click, window->windowHandle(),
@@ -525,9 +504,9 @@ void KyrolaneTest::TypingChoosesNoEntry() {
     // Neither Return nor leaving the field chooses the entry that the text names.
     Press(Qt::Key_Return);
     Press(Qt::Key_Tab);
-    QVERIFY(!Combo1()->hasFocus());
-    QCOMPARE(Combo1()->currentIndex(), 0);
-    QCOMPARE(Combo1()->count(), 25);
+    QVERIFY(!SolidList()->hasFocus());
+    QCOMPARE(SolidList()->currentIndex(), 0);
+    QCOMPARE(SolidList()->count(), 25);
     QCOMPARE(QString::fromStdString(State().ModelPath()), QString("додекаэдр.txt"));
     ClickStart();
     QCOMPARE(State().Shown().Store.VertexCount, std::int16_t{4});
@@ -588,7 +567,7 @@ void KyrolaneTest::FailedStartLeavesEverythingAsItWas() {
     // And the viewer goes on: a good file starts as usual.
     Choose(TetrahedronEntry);
     ClickStart();
-    QVERIFY(BodyClip()->isActive());
+    QVERIFY(SpinTimer()->isActive());
     QCOMPARE(State().Shown().Store.VertexCount, std::int16_t{4});
 }
 
@@ -598,8 +577,8 @@ void KyrolaneTest::FailedTickStopsTheAnimation() {
     QVERIFY(reports.Errors.empty());
     Tick();
     QVERIFY(reports.Errors.empty());
-    QVERIFY(Picture1()->HasFrame());
-    const QImage lastGood = Picture1()->ClientImage().copy();
+    QVERIFY(Picture()->HasFrame());
+    const QImage lastGood = Picture()->ClientImage().copy();
     Press(Qt::Key_Up);
     Tick();
     QCOMPARE(reports.Errors.size(), std::size_t{1});
@@ -607,17 +586,17 @@ void KyrolaneTest::FailedTickStopsTheAnimation() {
              QString("Файл «неправильная звезда.txt» (грань 1 на месте 1 порядка рисования): "
                      "переполнение"));
     // Stopped as "Финиш" stops it, the last good frame still on show.
-    QVERIFY(!BodyClip()->isActive());
-    QVERIFY(Combo1()->isEnabled());
-    QVERIFY(Picture1()->HasFrame());
+    QVERIFY(!SpinTimer()->isActive());
+    QVERIFY(SolidList()->isEnabled());
+    QVERIFY(Picture()->HasFrame());
     const QString difference =
-        CompareImages(Picture1()->ClientImage(), lastGood, "picture-after-failed-tick");
+        CompareImages(Picture()->ClientImage(), lastGood, "picture-after-failed-tick");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The viewer goes on.
     QVERIFY(window->isVisible());
     Choose(TetrahedronEntry);
     ClickStart();
-    QVERIFY(BodyClip()->isActive());
+    QVERIFY(SpinTimer()->isActive());
 }
 
 void KyrolaneTest::DefaultReporterShowsAModalMessageAfterTheHandler() {
@@ -654,7 +633,7 @@ void KyrolaneTest::DefaultReporterShowsAModalMessageAfterTheHandler() {
 void KyrolaneTest::TickPaintsThePictureFromTheBackBuffer() {
     ClickStart();
     Tick();
-    QVERIFY(Picture1()->HasFrame());
+    QVERIFY(Picture()->HasFrame());
     // The client image holds the frame's top-left 581 x 397 pixels.
     const kyrolane::Gdi& gdi = window->Drawing();
     const kyrolane::BitmapHandle buffer = window->Surface().BufferBitmap;
@@ -665,14 +644,14 @@ void KyrolaneTest::TickPaintsThePictureFromTheBackBuffer() {
         std::copy(row, row + frame.width(), reinterpret_cast<std::uint32_t*>(frame.scanLine(y)));
     }
     const QImage expected = frame.copy(0, 0, 581, 397);
-    QString difference = CompareImages(Picture1()->ClientImage(), expected, "client-image");
+    QString difference = CompareImages(Picture()->ClientImage(), expected, "client-image");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // The frame's corner lands on the client's corner, unscaled: the white ring, then the
     // background (the solid lies clear of the top-left corner).
     QCOMPARE(expected.pixel(0, 0), qRgb(255, 255, 255));
     QCOMPARE(expected.pixel(1, 1), qRgb(127, 127, 255));
     // The paint event shows that image in the client area.
-    const QImage painted = Picture1()->grab(Picture1()->contentsRect()).toImage();
+    const QImage painted = Picture()->grab(Picture()->contentsRect()).toImage();
     difference = CompareImages(painted, expected, "picture-painted");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // No brush or pen of the frame outlives it.
@@ -684,7 +663,7 @@ void KyrolaneTest::CloseStopsTheTimerAndReleasesTheSurface() {
     ClickStart();
     Tick();
     QVERIFY(window->close());
-    QVERIFY(!BodyClip()->isActive());
+    QVERIFY(!SpinTimer()->isActive());
     const kyrolane::Gdi& gdi = window->Drawing();
     QCOMPARE(gdi.LiveDCs(), 0);
     for (auto kind :

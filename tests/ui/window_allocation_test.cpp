@@ -22,17 +22,17 @@ private Q_SLOTS:
             kyrolane::Kyrolane window;
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            window.Command1Click();
-            window.FormKeyDown(kyrolane::ArrowUp, {});
-            window.FormKeyDown(kyrolane::ArrowRight, {});
-            window.BodyClipTimer(); // the first tick disables the list
+            window.OnStart();
+            window.OnKeyDown(kyrolane::ArrowKey::Up);
+            window.OnKeyDown(kyrolane::ArrowKey::Right);
+            window.OnTick(); // the first tick disables the list
             // The toolkit paints a little later than it is asked to (it paces its
             // repaints), so each tick below comes once the last repaint is done.
             const auto repaintDone = [] { QTest::qWait(20); };
             repaintDone();
             // What the toolkit allocates to be asked for one repaint of the picture box:
             // its dirty region and the posted request.
-            QWidget* picture = window.findChild<QWidget*>(QStringLiteral("Picture1"));
+            QWidget* picture = window.findChild<QWidget*>(QStringLiteral("picture"));
             QVERIFY(picture != nullptr);
             const long beforeRequest = kyrolane::testing::HeapAllocations();
             picture->update(picture->contentsRect());
@@ -40,7 +40,7 @@ private Q_SLOTS:
             repaintDone();
             for (int tick = 0; tick < 50; ++tick) {
                 const long before = kyrolane::testing::HeapAllocations();
-                window.BodyClipTimer();
+                window.OnTick();
                 const long inTick = kyrolane::testing::HeapAllocations() - before;
                 // Nothing beyond the request (none at all when a repaint is still pending).
                 QVERIFY2(inTick <= perRequest, qPrintable(QString("tick %1 allocated %2, the "

@@ -1,7 +1,7 @@
 #include "commands.h"
 #include "diagnostics.h"
 #include "solid_checks.h"
-#include "ui/viewer.h"
+#include "app/viewer.h"
 
 #include <algorithm>
 #include <iostream>
@@ -36,7 +36,7 @@ bool CheckFile(const std::string& file) {
     try {
         viewer->Start();
     } catch (const Error& error) {
-        PrintError(std::cout, file, error);
+        PrintError(std::cout, error);
         std::cout << file << ": 1 error\n";
         return false;
     }

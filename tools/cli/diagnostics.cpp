@@ -4,13 +4,13 @@
 
 namespace kyrolane::cli {
 
-void PrintError(std::ostream& out, const std::string& file, const Error& error) {
-    out << file;
+void PrintError(std::ostream& out, const Error& error) {
+    out << error.Place().File;
     if (error.Place().Line > 0) {
         out << ':' << error.Place().Line << ':' << error.Place().Column;
     }
-    out << ": error: " << KindWord(error.Kind()) << ": ";
-    const std::string item = DescribeItem(error.What());
+    out << ": error: " << KindWords(error.Kind()) << ": ";
+    const std::string item = ItemWords(error.What());
     if (!item.empty()) {
         out << item << (error.Detail().empty() ? "" : ": ");
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/error.h"
+#include "base/error.h"
 
 #include <iosfwd>
 #include <string>
@@ -8,8 +8,8 @@
 namespace kyrolane::cli {
 
 // `FILE:LINE:COL: error: KIND: detail`, or `FILE: error: KIND: detail` where no position
-// applies, in the usual compiler form.
-void PrintError(std::ostream& out, const std::string& file, const Error& error);
+// applies, in the usual compiler form; FILE is the file the error names.
+void PrintError(std::ostream& out, const Error& error);
 void PrintWarning(std::ostream& out, const std::string& file, const std::string& detail);
 
 } // namespace kyrolane::cli

@@ -2,8 +2,8 @@
 #include "diagnostics.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/surface.h"
-#include "ui/viewer.h"
+#include "render/frame.h"
+#include "app/viewer.h"
 
 #include <QImage>
 
@@ -38,18 +38,18 @@ struct RenderArgs {
     long ticks = 1;
 };
 
-int KeyCode(char key) {
+ArrowKey KeyOf(char key) {
     switch (key) {
     case 'U':
-        return ArrowUp;
+        return ArrowKey::Up;
     case 'D':
-        return ArrowDown;
+        return ArrowKey::Down;
     case 'L':
-        return ArrowLeft;
+        return ArrowKey::Left;
     case 'R':
-        return ArrowRight;
+        return ArrowKey::Right;
     default:
-        return 0;
+        return ArrowKey::Other;
     }
 }
 
@@ -92,7 +92,7 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
         return UsageError("no output file given (-o OUT.png)", "render");
     }
     for (char key : out.keys) {
-        if (KeyCode(key) == 0) {
+        if (KeyOf(key) == ArrowKey::Other) {
             return UsageError(std::string("--keys takes U, D, L and R, not '") + key + "'",
                               "render");
         }
@@ -134,13 +134,13 @@ int RenderCommand(const std::vector<std::string>& args) {
     try {
         viewer->Start();
         for (char key : parsed.keys) {
-            viewer->KeyDown(KeyCode(key));
+            viewer->KeyDown(KeyOf(key));
         }
         for (long tick = 1; tick <= parsed.ticks; ++tick) {
             viewer->Tick(*gdi, surface);
         }
     } catch (const Error& error) {
-        PrintError(std::cout, parsed.file, error);
+        PrintError(std::cout, error);
         status = 1;
     }
     ReleaseSurface(*gdi, surface);

@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "app/solids.h"
+
 #include "convex_hull.h"
 #include "pyramids.h"
 #include "truncate.h"
@@ -65,37 +67,52 @@ Polyhedron IrregularStar() {
     return AddPyramids(solid, HeightsToRadii(solid, radii));
 }
 
+// How a solid is built, and from how many corners its faces are split.
+struct Recipe {
+    Polyhedron (*Build)();
+    std::size_t SplitFrom = 0;
+};
+
+// How each solid of the list is built, in list order (the names are the list's own).
 // Two solids draw right only with their big faces split. A hexagon or decagon between
 // small triangles spans much depth; where it shares its nearest corner with a triangle
 // folded behind it across the outline, the tie goes by the mean depth, and the mean of the
 // whole big face lies behind the triangle's. Each piece of a split face has its own mean.
-constexpr std::array<CatalogueEntry, 25> Entries{{
-    {"додекаэдр", Hull<DodecahedronPoints>},
-    {"икосаэдр", Hull<IcosahedronPoints>},
-    {"усеченный додекаэдр", Hull<TruncatedDodecahedronPoints>, 10},
-    {"усеченный икосаэдр", Hull<TruncatedIcosahedronPoints>},
-    {"куб", Hull<CubePoints>},
-    {"икосододекаэдр", Hull<IcosidodecahedronPoints>},
-    {"усеченный тетраэдр", Hull<TruncatedTetrahedronPoints>, 6},
-    {"усеченный фуллерен", Truncated<TruncatedIcosahedronPoints>},
-    {"ромбоикосододекаэдр", Hull<RhombicosidodecahedronPoints>},
-    {"усеченный икосододекаэдр", Hull<TruncatedIcosidodecahedronPoints>},
-    {"усеченный ромбокубооктаэдр", Truncated<RhombicuboctahedronPoints>},
-    {"тетраэдр", Hull<TetrahedronPoints>},
-    {"октаэдр", Hull<OctahedronPoints>},
-    {"усеченный октаэдр", Hull<TruncatedOctahedronPoints>},
-    {"кубооктаэдр", Hull<CuboctahedronPoints>},
-    {"усеченный кубооктаэдр", Hull<TruncatedCuboctahedronPoints>},
-    {"звездчатый додекаэдр", StellatedByNeighbourPlanes<DodecahedronPoints>},
-    {"звездчатый икосаэдр", GreatStellatedDodecahedron},
-    {"плосконосый куб", Hull<SnubCubePoints>},
-    {"звездчатый кубооктаэдр", StellatedByNeighbourPlanes<CuboctahedronPoints>},
-    {"плосконосый додекаэдр", Hull<SnubDodecahedronPoints>},
-    {"звездчатый усеченный додекаэдр", Spiked<TruncatedDodecahedronPoints>},
-    {"звездчатый усеченный икосаэдр", Spiked<TruncatedIcosahedronPoints>},
-    {"ромбокубооктаэдр", Hull<RhombicuboctahedronPoints>},
-    {"неправильная звезда", IrregularStar},
+constexpr std::array<Recipe, SolidNames.size()> Recipes{{
+    {Hull<DodecahedronPoints>}, // додекаэдр
+    {Hull<IcosahedronPoints>}, // икосаэдр
+    {Hull<TruncatedDodecahedronPoints>, 10}, // усеченный додекаэдр
+    {Hull<TruncatedIcosahedronPoints>}, // усеченный икосаэдр
+    {Hull<CubePoints>}, // куб
+    {Hull<IcosidodecahedronPoints>}, // икосододекаэдр
+    {Hull<TruncatedTetrahedronPoints>, 6}, // усеченный тетраэдр
+    {Truncated<TruncatedIcosahedronPoints>}, // усеченный фуллерен
+    {Hull<RhombicosidodecahedronPoints>}, // ромбоикосододекаэдр
+    {Hull<TruncatedIcosidodecahedronPoints>}, // усеченный икосододекаэдр
+    {Truncated<RhombicuboctahedronPoints>}, // усеченный ромбокубооктаэдр
+    {Hull<TetrahedronPoints>}, // тетраэдр
+    {Hull<OctahedronPoints>}, // октаэдр
+    {Hull<TruncatedOctahedronPoints>}, // усеченный октаэдр
+    {Hull<CuboctahedronPoints>}, // кубооктаэдр
+    {Hull<TruncatedCuboctahedronPoints>}, // усеченный кубооктаэдр
+    {StellatedByNeighbourPlanes<DodecahedronPoints>}, // звездчатый додекаэдр
+    {GreatStellatedDodecahedron}, // звездчатый икосаэдр
+    {Hull<SnubCubePoints>}, // плосконосый куб
+    {StellatedByNeighbourPlanes<CuboctahedronPoints>}, // звездчатый кубооктаэдр
+    {Hull<SnubDodecahedronPoints>}, // плосконосый додекаэдр
+    {Spiked<TruncatedDodecahedronPoints>}, // звездчатый усеченный додекаэдр
+    {Spiked<TruncatedIcosahedronPoints>}, // звездчатый усеченный икосаэдр
+    {Hull<RhombicuboctahedronPoints>}, // ромбокубооктаэдр
+    {IrregularStar}, // неправильная звезда
 }};
+
+constexpr std::array<CatalogueEntry, SolidNames.size()> Entries = [] {
+    std::array<CatalogueEntry, SolidNames.size()> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i] = {SolidNames[i], Recipes[i].Build, Recipes[i].SplitFrom};
+    }
+    return entries;
+}();
 
 } // namespace
 

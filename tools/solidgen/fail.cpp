@@ -1,6 +1,6 @@
 #include "fail.h"
 
-#include "model/error.h"
+#include "base/error.h"
 
 namespace kyrolane::solidgen {
 

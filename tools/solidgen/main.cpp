@@ -8,7 +8,7 @@
 #include "split_faces.h"
 #include "summary.h"
 
-#include "model/error.h"
+#include "base/error.h"
 
 #include <exception>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "model_file.h"
 
-#include "model/error.h"
+#include "base/error.h"
 #include "model/model_store.h"
 
 #include <array>
@@ -28,14 +28,14 @@ void CheckLimits(const Polyhedron& solid) {
         if (solid.Faces[f].size() > MaxCorners) {
             throw Error(ErrorKind::SubscriptOutOfRange,
                         std::to_string(solid.Faces[f].size()) + " corners, a face holds 20",
-                        {Subject::CornerCount, static_cast<int>(f) + 1});
+                        Item::CornerCount(static_cast<int>(f) + 1));
         }
     }
 }
 
 void AppendNumber(std::string& text, double value) {
-    // Fixed point needs no exponent, which the model file's items do not have; -0 is
-    // written as 0.
+    // Shortest round-trip fixed point: the reader takes exponents too, but plain digits
+    // read the same to anyone who opens the file. -0 is written as 0.
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
                                       value == 0.0 ? 0.0 : value, std::chars_format::fixed);

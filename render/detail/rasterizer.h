@@ -5,8 +5,8 @@
 // positions are found in integers, so a shape far outside the canvas is cropped, never
 // distorted, and is not walked pixel by pixel off-canvas.
 
-#include "detail/canvas.h"
-#include "gdi.h"
+#include "render/detail/canvas.h"
+#include "render/gdi.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,9 @@
 
 namespace kyrolane {
 
-// The entries of the list of solids, in list order. Each names its model file: the text
-// followed by ".txt".
+// The list of solids, in list order: the one list that the window shows, the generator
+// builds and the tests check. Each entry names its model file: the text followed by
+// ".txt". UTF-8.
 inline constexpr std::array<const char*, 25> SolidNames = {
     "додекаэдр",
     "икосаэдр",

@@ -1,10 +1,12 @@
-#include "surface.h"
+#include "frame.h"
 
 #include "detail/face_colour.h"
 #include "gdi_layer.h"
 
-#include "model/error.h"
-#include "model/numeric.h"
+#include "base/error.h"
+#include "model/view.h"
+
+#include <cassert>
 
 namespace kyrolane {
 
@@ -12,18 +14,24 @@ namespace {
 
 // One shape's brush and pen: made and selected into the context when the shape starts,
 // put back and deleted when it ends, also when the shape fails halfway, so that no brush
-// or pen outlives its shape.
+// or pen outlives its shape. The frame holds at most one of each and its context is
+// alive, so none of these calls can fail but through a fault in this code: asserted.
 class ShapeTools {
 public:
     ShapeTools(Gdi& gdi, DcHandle dc, Colour fill, Colour line)
         : gdi(gdi), dc(dc), brush(gdi.CreateSolidBrush(fill)),
           pen(gdi.CreatePen(PS_SOLID, 1, line)), oldBrush(gdi.SelectObject(dc, brush)),
-          oldPen(gdi.SelectObject(dc, pen)) {}
+          oldPen(gdi.SelectObject(dc, pen)) {
+        assert(brush.Id != 0 && pen.Id != 0);
+        assert(oldBrush.Kind == ObjectKind::Brush && oldPen.Kind == ObjectKind::Pen);
+    }
     ~ShapeTools() {
-        gdi.SelectObject(dc, oldBrush);
-        gdi.SelectObject(dc, oldPen);
-        gdi.DeleteObject(brush);
-        gdi.DeleteObject(pen);
+        [[maybe_unused]] const ObjectHandle ownBrush = gdi.SelectObject(dc, oldBrush);
+        [[maybe_unused]] const ObjectHandle ownPen = gdi.SelectObject(dc, oldPen);
+        [[maybe_unused]] const bool brushDeleted = gdi.DeleteObject(brush);
+        [[maybe_unused]] const bool penDeleted = gdi.DeleteObject(pen);
+        assert(ownBrush == ObjectHandle(brush) && ownPen == ObjectHandle(pen));
+        assert(brushDeleted && penDeleted);
     }
     ShapeTools(const ShapeTools&) = delete;
     ShapeTools& operator=(const ShapeTools&) = delete;
@@ -37,15 +45,11 @@ private:
     ObjectHandle oldPen;
 };
 
-// R(ViewScale * c) + centre, stored as a 32-bit integer: a product that is not finite or a
-// pixel beyond 32 bits is an overflow.
-std::int32_t PixelCoordinate(double viewScale, double c, double centre) {
-    return StoreInt32(RoundHalfEven(viewScale * c) + centre);
-}
-
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface) {
     const ShapeTools tools(gdi, surface.BufferDC, BackgroundFill, BackgroundBorder);
-    gdi.Rectangle(surface.BufferDC, 0, 0, FrameWidth, FrameHeight);
+    [[maybe_unused]] const bool painted =
+        gdi.Rectangle(surface.BufferDC, 0, 0, FrameWidth, FrameHeight);
+    assert(painted);
 }
 
 void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double viewScale,
@@ -57,14 +61,16 @@ void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double
     for (int j = 1; j <= count; ++j) {
         try {
             const Vertex& v = store.Vertices[corners.Index[j]];
-            surface.FacePoints[j - 1] = Point{PixelCoordinate(viewScale, v.x, ViewCentreX),
-                                              PixelCoordinate(viewScale, v.y, ViewCentreY)};
+            surface.FacePoints[j - 1] =
+                Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
         } catch (Error& error) {
-            error.About(Item{Subject::VertexNumber, face, j});
+            error.About(Item::VertexNumber(face, j));
             throw;
         }
     }
-    gdi.Polygon(surface.BufferDC, &surface.FacePoints[0], count);
+    // A face of fewer than two corners paints nothing, and Polygon says so: its result
+    // is not looked at.
+    static_cast<void>(gdi.Polygon(surface.BufferDC, &surface.FacePoints[0], count));
 }
 
 } // namespace
@@ -75,12 +81,16 @@ void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture) {
     surface.BufferDC = gdi.CreateCompatibleDC(surface.ScreenDC);
     // Made from the screen's context, not the memory one, so that it has the screen's format.
     surface.BufferBitmap = gdi.CreateCompatibleBitmap(surface.ScreenDC, FrameWidth, FrameHeight);
+    assert(surface.ScreenDC.Id != 0 && surface.BufferDC.Id != 0 && surface.BufferBitmap.Id != 0);
 }
 
 // A face that fails leaves the frame unfinished and uncopied: the picture keeps the last
 // whole frame.
 void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
-    gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
+    // From the second frame on the bitmap is selected already; what it displaces is dropped.
+    [[maybe_unused]] const ObjectHandle displaced =
+        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
+    assert(displaced.Kind == ObjectKind::Bitmap);
     DrawBackground(gdi, surface);
     const int faceCount = store.FaceCount;
     for (int p = 1; p <= faceCount; ++p) {
@@ -89,18 +99,21 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
             face = order.DrawOrder[p];
             DrawFace(gdi, surface, store, order.ViewScale, face);
         } catch (Error& error) {
-            error.About(Item{Subject::FaceAtPosition, face, p});
+            error.About(Item::FaceAtPosition(face, p));
             throw;
         }
     }
-    gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight, surface.BufferDC, 0, 0, SRCCOPY);
+    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
+                                                   surface.BufferDC, 0, 0, SRCCOPY);
+    assert(shown);
 }
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface) {
-    gdi.ReleaseDC(surface.PictureHwnd, surface.ScreenDC);
-    gdi.DeleteDC(surface.BufferDC);
+    // Releasing never fails the unload; a surface released already finds nothing to free.
+    static_cast<void>(gdi.ReleaseDC(surface.PictureHwnd, surface.ScreenDC));
+    static_cast<void>(gdi.DeleteDC(surface.BufferDC));
     // The context that held the bitmap is gone, so the bitmap is selected nowhere.
-    gdi.DeleteObject(surface.BufferBitmap);
+    static_cast<void>(gdi.DeleteObject(surface.BufferBitmap));
     surface.PictureHwnd = {};
     surface.ScreenDC = {};
     surface.BufferDC = {};

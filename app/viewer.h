@@ -5,8 +5,9 @@
 
 #include "model/face_order.h"
 #include "model/model_store.h"
-#include "render/surface.h"
+#include "render/frame.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,11 +19,8 @@ class Gdi;
 inline constexpr double StartTilt = 3.14159 / 4;       // 0.7853975, a little under a quarter turn
 inline constexpr double StartRateStep = 3.14159 / 200; // 0.01570795 rad a key press
 
-// Key codes of the arrow keys.
-inline constexpr int ArrowLeft = 37;
-inline constexpr int ArrowUp = 38;
-inline constexpr int ArrowRight = 39;
-inline constexpr int ArrowDown = 40;
+// The arrow keys by their key codes; every other key is Other and does nothing.
+enum class ArrowKey : std::int16_t { Other = 0, Left = 37, Up = 38, Right = 39, Down = 40 };
 
 // What "Старт" prepares and a tick turns and paints.
 struct Scene {
@@ -40,13 +38,15 @@ public:
     // "Старт" steps 1 to 6: load, tilt, rates, prepare the view and check the colours.
     // All or nothing: the steps run on a scratch copy of the scene that is taken only
     // when every step succeeded; on failure Error is thrown and nothing has changed.
+    // The error names the model file where the step that failed could not.
     void Start();
 
     // One animation tick without the toolkit's part (the list): turn, re-sort, paint.
+    // An error names the file of the scene on show where the step could not.
     void Tick(Gdi& gdi, DrawingSurface& surface);
 
-    // One arrow key press (any other code does nothing).
-    void KeyDown(int keyCode);
+    // One arrow key press.
+    void KeyDown(ArrowKey key);
 
     const std::string& ModelPath() const { return modelPath; }
     const Scene& Shown() const { return live; }
@@ -57,6 +57,8 @@ public:
     double RateStep() const { return rateStep; }
 
 private:
+    void StartSteps();
+
     std::string modelPath;
     std::string shownModelPath;
     Scene live;

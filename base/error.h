@@ -7,7 +7,8 @@
 namespace kyrolane {
 
 // Every failure of the viewer is one of these kinds; the window and the command-line
-// tool word them in their own language, so the kind is kept apart from any text.
+// tool word them in their own language, so the kind is kept apart from any text. The
+// words of each kind and subject are one table (error.cpp), all languages side by side.
 enum class ErrorKind : std::uint8_t {
     CannotOpen,
     PastEndOfFile,
@@ -38,6 +39,19 @@ struct Item {
     Subject Of = Subject::None;
     int A = 0;
     int B = 0;
+
+    static constexpr Item Coordinate(int vertex, int axis) {
+        return {Subject::Coordinate, vertex, axis};
+    }
+    static constexpr Item FaceColour(int face) { return {Subject::FaceColour, face}; }
+    static constexpr Item CornerCount(int face) { return {Subject::CornerCount, face}; }
+    static constexpr Item VertexNumber(int face, int corner) {
+        return {Subject::VertexNumber, face, corner};
+    }
+    static constexpr Item FaceAtPosition(int face, int position) {
+        return {Subject::FaceAtPosition, face, position};
+    }
+    static constexpr Item Vertex(int vertex) { return {Subject::Vertex, vertex}; }
 
     friend bool operator==(const Item&, const Item&) = default;
 };
@@ -81,10 +95,12 @@ private:
     std::string message;
 };
 
-// The exact words the command-line tool prints for each kind.
-const char* KindWord(ErrorKind kind);
-// "vertex 12, z", "face 3, colour", ...; empty for Subject::None.
-std::string DescribeItem(const Item& item);
+enum class Language : std::uint8_t { English, Russian };
+
+// The words of a kind: "invalid number", «неверное число» (UTF-8).
+std::string KindWords(ErrorKind kind, Language language = Language::English);
+// The words of a subject: "vertex 12, z", «вершина 12, z»; empty for Subject::None.
+std::string ItemWords(const Item& item, Language language = Language::English);
 // The shortest text that reads back as `value` (1e+300, 0.1, -2.5), for details.
 std::string NumberText(double value);
 

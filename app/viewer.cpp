@@ -3,6 +3,7 @@
 #include "model/load_model.h"
 #include "model/rotate_model.h"
 #include "render/gdi_layer.h"
+#include "render/palette.h"
 
 namespace kyrolane {
 
@@ -11,7 +12,27 @@ void Viewer::Choose(std::string_view entryText) {
     modelPath += ".txt";
 }
 
+namespace {
+
+// Errors of the file reader name their place; the others happened to the solid of `file`.
+void NameFile(Error& error, const std::string& file) {
+    if (!error.Place().Known()) {
+        error.At({file});
+    }
+}
+
+} // namespace
+
 void Viewer::Start() {
+    try {
+        StartSteps();
+    } catch (Error& error) {
+        NameFile(error, modelPath);
+        throw;
+    }
+}
+
+void Viewer::StartSteps() {
     // The scratch scene starts as a copy of the one on show, so that entries the new file
     // does not reach keep their values exactly as a load in place would leave them.
     scratch = live;
@@ -33,26 +54,31 @@ void Viewer::Start() {
 }
 
 void Viewer::Tick(Gdi& gdi, DrawingSurface& surface) {
-    RotateModel(live.Store, rateX, rateY);
-    ReorderFaces(live.Store, live.Order);
-    DrawFrame(gdi, surface, live.Store, live.Order);
+    try {
+        RotateModel(live.Store, rateX, rateY);
+        ReorderFaces(live.Store, live.Order);
+        DrawFrame(gdi, surface, live.Store, live.Order);
+    } catch (Error& error) {
+        NameFile(error, shownModelPath);
+        throw;
+    }
 }
 
-void Viewer::KeyDown(int keyCode) {
-    switch (keyCode) {
-    case ArrowLeft:
+void Viewer::KeyDown(ArrowKey key) {
+    switch (key) {
+    case ArrowKey::Left:
         rateY -= rateStep;
         break;
-    case ArrowUp:
+    case ArrowKey::Up:
         rateX += rateStep;
         break;
-    case ArrowRight:
+    case ArrowKey::Right:
         rateY += rateStep;
         break;
-    case ArrowDown:
+    case ArrowKey::Down:
         rateX -= rateStep;
         break;
-    default:
+    case ArrowKey::Other:
         break;
     }
 }

@@ -1,0 +1,131 @@
+#include "error.h"
+
+#include <charconv>
+#include <iterator>
+#include <string_view>
+#include <utility>
+
+namespace kyrolane {
+
+Error::Error(ErrorKind kind, std::string detail, Item item, FilePlace place)
+    : kind(kind), detail(std::move(detail)), item(item), place(std::move(place)) {
+    Compose();
+}
+
+Error& Error::About(Item what) {
+    if (item.Of == Subject::None) {
+        item = what;
+        Compose();
+    }
+    return *this;
+}
+
+Error& Error::At(FilePlace where) {
+    place = std::move(where);
+    Compose();
+    return *this;
+}
+
+void Error::Compose() {
+    message.clear();
+    if (place.Known()) {
+        message = place.File + ":";
+        if (place.Line > 0) {
+            message += std::to_string(place.Line) + ":" + std::to_string(place.Column) + ":";
+        }
+        message += " ";
+    }
+    message += KindWords(kind);
+    const std::string subject = ItemWords(item);
+    if (!subject.empty()) {
+        message += " (" + subject + ")";
+    }
+    if (!detail.empty()) {
+        message += ": " + detail;
+    }
+}
+
+namespace {
+
+struct Words {
+    const char* English;
+    const char* Russian;
+
+    const char* In(Language language) const {
+        return language == Language::Russian ? Russian : English;
+    }
+};
+
+// By ErrorKind.
+constexpr Words KindTable[] = {
+    {"cannot open", "не удаётся открыть файл"},
+    {"input past end of file", "чтение за концом файла"},
+    {"overflow", "переполнение"},
+    {"subscript out of range", "индекс вне допустимого диапазона"},
+    {"division by zero", "деление на ноль"},
+    {"invalid floating-point operation", "недопустимая операция с плавающей точкой"},
+    {"invalid number", "неверное число"},
+    {"invalid colour", "неверный цвет"},
+};
+
+// By Subject. {a} and {b} stand for the item's numbers, {axis} for B as x, y or z.
+constexpr Words SubjectTable[] = {
+    {"", ""},
+    {"vertex count", "число вершин"},
+    {"second header number", "второе число заголовка"},
+    {"face count", "число граней"},
+    {"vertex {a}, {axis}", "вершина {a}, {axis}"},
+    {"face {a}, colour", "грань {a}, цвет"},
+    {"face {a}, corner count", "грань {a}, число углов"},
+    {"face {a}, vertex number {b}", "грань {a}, номер вершины угла {b}"},
+    {"face {a} at draw position {b}", "грань {a} на месте {b} порядка рисования"},
+    {"vertex {a}", "вершина {a}"},
+};
+
+static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::InvalidColour) + 1);
+static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::Vertex) + 1);
+
+std::string AxisName(int axis) {
+    return axis >= 0 && axis < 3 ? std::string(1, "xyz"[axis]) : "?";
+}
+
+// The pattern with its fields filled in.
+std::string Fill(std::string_view pattern, const Item& item) {
+    std::string text;
+    while (!pattern.empty()) {
+        if (pattern.starts_with("{a}")) {
+            text += std::to_string(item.A);
+            pattern.remove_prefix(3);
+        } else if (pattern.starts_with("{b}")) {
+            text += std::to_string(item.B);
+            pattern.remove_prefix(3);
+        } else if (pattern.starts_with("{axis}")) {
+            text += AxisName(item.B);
+            pattern.remove_prefix(6);
+        } else {
+            text += pattern.front();
+            pattern.remove_prefix(1);
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string KindWords(ErrorKind kind, Language language) {
+    const auto k = static_cast<std::size_t>(kind);
+    return k < std::size(KindTable) ? KindTable[k].In(language) : "error";
+}
+
+std::string ItemWords(const Item& item, Language language) {
+    const auto s = static_cast<std::size_t>(item.Of);
+    return s < std::size(SubjectTable) ? Fill(SubjectTable[s].In(language), item) : "";
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+} // namespace kyrolane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "render/gdi.h"
+
+#include "model/model_store.h"
+
+#include <cstdint>
+
+namespace kyrolane {
+
+// The 16 fixed colours; a number outside 0..15 is an invalid-colour error.
+Colour PaletteColour(std::int16_t n);
+
+// Checks every face's colour as DrawFrame will take it (the field as a 16-bit integer,
+// then the palette), so that a frame never fails on a colour: an overflow or an
+// invalid colour naming the face.
+void CheckFaceColours(const ModelStore& store);
+
+} // namespace kyrolane
