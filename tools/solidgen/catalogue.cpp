@@ -74,10 +74,10 @@ struct Recipe {
 };
 
 // How each solid of the list is built, in list order (the names are the list's own).
-// Two solids draw right only with their big faces split. A hexagon or decagon between
-// small triangles spans much depth; where it shares its nearest corner with a triangle
+// Four truncated solids draw right only with their big faces split. A big face between
+// small ones spans much depth; where it shares its nearest corner with a small face
 // folded behind it across the outline, the tie goes by the mean depth, and the mean of the
-// whole big face lies behind the triangle's. Each piece of a split face has its own mean.
+// whole big face lies behind the small one's. Each piece of a split face has its own mean.
 constexpr std::array<Recipe, SolidNames.size()> Recipes{{
     {Hull<DodecahedronPoints>}, // додекаэдр
     {Hull<IcosahedronPoints>}, // икосаэдр
@@ -92,9 +92,9 @@ constexpr std::array<Recipe, SolidNames.size()> Recipes{{
     {Truncated<RhombicuboctahedronPoints>}, // усеченный ромбокубооктаэдр
     {Hull<TetrahedronPoints>}, // тетраэдр
     {Hull<OctahedronPoints>}, // октаэдр
-    {Hull<TruncatedOctahedronPoints>}, // усеченный октаэдр
+    {Hull<TruncatedOctahedronPoints>, 6}, // усеченный октаэдр
     {Hull<CuboctahedronPoints>}, // кубооктаэдр
-    {Hull<TruncatedCuboctahedronPoints>}, // усеченный кубооктаэдр
+    {Hull<TruncatedCuboctahedronPoints>, 6}, // усеченный кубооктаэдр
     {StellatedByNeighbourPlanes<DodecahedronPoints>}, // звездчатый додекаэдр
     {GreatStellatedDodecahedron}, // звездчатый икосаэдр
     {Hull<SnubCubePoints>}, // плосконосый куб
