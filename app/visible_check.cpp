@@ -42,15 +42,15 @@ struct Pictures {
 PoseResult Compare(const Viewer& viewer, const Pose& pose, Pictures& pictures) {
     const Scene& scene = viewer.Shown();
     PoseResult result{pose};
-    result.SolidArea = PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX,
-                                       ViewCentreY, *pictures.truth);
+    result.SolidArea = PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX, ViewCentreY,
+                                       *pictures.truth);
     result.WrongPixels = WrongInteriorPixels(*pictures.frame, *pictures.truth);
     return result;
 }
 
 // One run: the keys of `poses[first]`, then ticks up to the last pose with those keys.
-void Run(const Viewer& started, std::span<const Pose> poses, std::size_t first,
-         Pictures& pictures, std::vector<PoseResult>& results) {
+void Run(const Viewer& started, std::span<const Pose> poses, std::size_t first, Pictures& pictures,
+         std::vector<PoseResult>& results) {
     const std::string& keys = poses[first].Keys;
     int last = 0;
     for (std::size_t i = first; i < poses.size(); ++i) {
@@ -58,7 +58,7 @@ void Run(const Viewer& started, std::span<const Pose> poses, std::size_t first,
     }
     auto viewer = std::make_unique<Viewer>(started);
     for (char key : keys) {
-        viewer->KeyDown(ArrowKeyOf(key));
+        viewer->KeyDown(ArrowKeyOfLetter(key));
     }
     for (int tick = 1; tick <= last; ++tick) {
         viewer->Tick(*pictures.gdi, pictures.surface);
@@ -76,7 +76,7 @@ double PoseResult::WrongShare() const {
     return SolidArea > 0 ? static_cast<double>(WrongPixels) / SolidArea : 0.0;
 }
 
-ArrowKey ArrowKeyOf(char letter) {
+ArrowKey ArrowKeyOfLetter(char letter) {
     switch (letter) {
     case 'U':
         return ArrowKey::Up;

@@ -40,13 +40,13 @@ struct PoseResult {
 
 // The arrow key that a letter of a pose's keys stands for: U, D, L, R for Up, Down, Left,
 // Right; Other for any other letter.
-ArrowKey ArrowKeyOf(char letter);
+ArrowKey ArrowKeyOfLetter(char letter);
 
 // "Старт" on the model file, then each pose: its keys, its ticks with every frame painted,
 // and its frame compared with the depth-buffer truth. Poses with the same keys share one
 // run. Results in the order of `poses`; an Error where "Старт" or a tick fails.
-std::vector<PoseResult> CheckVisibleSurfaces(const std::string& modelPath,
-                                             std::span<const Pose> poses);
+[[nodiscard]] std::vector<PoseResult> CheckVisibleSurfaces(const std::string& modelPath,
+                                                           std::span<const Pose> poses);
 
 // The frame and the depth-buffer picture of one pose, as CheckVisibleSurfaces sets them
 // side by side; an Error where "Старт" or a tick fails.
@@ -54,7 +54,7 @@ struct PosePictures {
     ImageTarget Frame{FrameWidth, FrameHeight};
     ImageTarget Truth{FrameWidth, FrameHeight};
 };
-PosePictures PicturesAt(const std::string& modelPath, const Pose& pose);
+[[nodiscard]] PosePictures PicturesAt(const std::string& modelPath, const Pose& pose);
 
 // Spins about each axis and both, slow and fast, at the first frame, after a few turns
 // and after long runs: the poses `kyrolane-cli check` looks at.

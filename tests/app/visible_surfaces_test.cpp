@@ -24,10 +24,9 @@ constexpr std::uint32_t PoseSeed = 20261221;
 // presses and up to 300 ticks.
 std::vector<Pose> Poses() {
     std::vector<Pose> poses{
-        {"", 1},       {"U", 1},    {"R", 1},      {"D", 1},     {"L", 1},
-        {"U", 100},    {"U", 300},  {"D", 200},    {"R", 100},   {"R", 300},
-        {"L", 200},    {"UUUU", 60}, {"RRRR", 60}, {"UR", 300},  {"DDL", 250},
-        {"RRRRUU", 300},
+        {"", 1},      {"U", 1},    {"R", 1},     {"D", 1},        {"L", 1},   {"U", 100},
+        {"U", 300},   {"D", 200},  {"R", 100},   {"R", 300},      {"L", 200}, {"UUUU", 60},
+        {"RRRR", 60}, {"UR", 300}, {"DDL", 250}, {"RRRRUU", 300},
     };
     const std::vector<Pose> seeded = SeededPoses(PoseSeed, 48);
     poses.insert(poses.end(), seeded.begin(), seeded.end());
@@ -56,9 +55,9 @@ TEST_P(VisibleSurfaces, NoFramePaintsAFaceOverANearerOne) {
     const PoseResult* worst = nullptr;
     for (const PoseResult& result : results) {
         EXPECT_GT(result.SolidArea, 10000) << Describe(result.At) << ": the solid is missing";
-        EXPECT_FALSE(result.Wrong()) << Describe(result.At) << ": " << result.WrongPixels
-                                     << " wrong pixels, " << 100.0 * result.WrongShare()
-                                     << " % of the solid";
+        EXPECT_FALSE(result.Wrong())
+            << Describe(result.At) << ": " << result.WrongPixels << " wrong pixels, "
+            << 100.0 * result.WrongShare() << " % of the solid";
         if (result.Wrong() && (worst == nullptr || result.WrongPixels > worst->WrongPixels)) {
             worst = &result;
         }
@@ -75,8 +74,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::size_t>& info) {
     return "Solid" + std::to_string(info.param + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Solids, VisibleSurfaces, ::testing::Range<std::size_t>(0, SolidNames.size()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Solids, VisibleSurfaces,
+                         ::testing::Range<std::size_t>(0, SolidNames.size()), CaseName);
 
 } // namespace
 } // namespace kyrolane

@@ -15,8 +15,8 @@
 namespace kyrolane::testing {
 namespace {
 
-constexpr Colour Red{255, 0, 0};     // colour 12
-constexpr Colour Green{0, 255, 0};   // colour 10
+constexpr Colour Red{255, 0, 0};      // colour 12
+constexpr Colour Green{0, 255, 0};    // colour 10
 constexpr Colour Yellow{255, 255, 0}; // colour 14
 
 void AddFace(ModelStore& store, int colour, std::initializer_list<Vertex> corners) {
@@ -88,7 +88,8 @@ TEST(DepthTruth, EdgeOnFacesCoverNothingAndStarsKeepTheirHole) {
 
     ModelStore star;
     // Corners 0, 2, 4, 1, 3 of a regular pentagon of radius 40 round (50, 50).
-    AddFace(star, 14, {{50, 10, 0}, {73.5, 82.4, 0}, {12, 37.6, 0}, {88, 37.6, 0}, {26.5, 82.4, 0}});
+    AddFace(star, 14,
+            {{50, 10, 0}, {73.5, 82.4, 0}, {12, 37.6, 0}, {88, 37.6, 0}, {26.5, 82.4, 0}});
     ImageTarget picture(100, 100);
     EXPECT_GT(PaintDepthTruth(star, 1.0, 0, 0, picture), 0);
     EXPECT_EQ(picture.At(50, 55), PixelOf(BackgroundFill)) << "the hole in the middle";
@@ -114,16 +115,16 @@ TEST_P(WrongPixels, CountsOnlyWhereAllNeighboursDifferToo) {
     EXPECT_EQ(WrongInteriorPixels(frame, truth), c.wrong);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Blocks, WrongPixels,
-    ::testing::Values(WrongCase{"Same", 1, 1, 0, 0, 0}, WrongCase{"OnePixel", 10, 10, 10, 10, 0},
-                      WrongCase{"TwoWideLine", 3, 5, 24, 6, 0},
-                      WrongCase{"ThreeByThree", 10, 10, 12, 12, 1},
-                      WrongCase{"FiveByFour", 10, 10, 14, 13, 6},
-                      WrongCase{"InTheCorner", 0, 0, 2, 2, 1},
-                      WrongCase{"AlongTheBorder", 0, 0, 29, 1, 0},
-                      WrongCase{"Everything", 0, 0, 29, 19, 28 * 18}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Blocks, WrongPixels,
+                         ::testing::Values(WrongCase{"Same", 1, 1, 0, 0, 0},
+                                           WrongCase{"OnePixel", 10, 10, 10, 10, 0},
+                                           WrongCase{"TwoWideLine", 3, 5, 24, 6, 0},
+                                           WrongCase{"ThreeByThree", 10, 10, 12, 12, 1},
+                                           WrongCase{"FiveByFour", 10, 10, 14, 13, 6},
+                                           WrongCase{"InTheCorner", 0, 0, 2, 2, 1},
+                                           WrongCase{"AlongTheBorder", 0, 0, 29, 1, 0},
+                                           WrongCase{"Everything", 0, 0, 29, 19, 28 * 18}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kyrolane::testing

@@ -135,9 +135,8 @@ std::vector<int> Outline(const FaceList& faces, const std::vector<int>& pieces) 
         }
     }
     const auto& first = faces[static_cast<std::size_t>(pieces.front())];
-    const auto start = std::find_if(first.begin(), first.end(), [&](int v) {
-        return next.contains(v);
-    });
+    const auto start =
+        std::find_if(first.begin(), first.end(), [&](int v) { return next.contains(v); });
     std::vector<int> outline;
     for (int v = *start; outline.size() <= next.size();) {
         outline.push_back(v);

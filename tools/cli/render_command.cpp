@@ -85,7 +85,7 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
         return UsageError("no output file given (-o OUT.png)", "render");
     }
     for (char key : out.keys) {
-        if (ArrowKeyOf(key) == ArrowKey::Other) {
+        if (ArrowKeyOfLetter(key) == ArrowKey::Other) {
             return UsageError(std::string("--keys takes U, D, L and R, not '") + key + "'",
                               "render");
         }
@@ -127,7 +127,7 @@ int RenderCommand(const std::vector<std::string>& args) {
     try {
         viewer->Start();
         for (char key : parsed.keys) {
-            viewer->KeyDown(ArrowKeyOf(key));
+            viewer->KeyDown(ArrowKeyOfLetter(key));
         }
         for (long tick = 1; tick <= parsed.ticks; ++tick) {
             viewer->Tick(*gdi, surface);

@@ -49,8 +49,8 @@ int WarnOfHiddenFacesShown(std::ostream& out, const std::string& file) {
     PrintWarning(out, file,
                  "faces painted over nearer faces in " + std::to_string(wrong) + " of " +
                      std::to_string(poses.size()) + " poses (worst " +
-                     Percent(worst->WrongShare()) + " % at --keys " + worst->At.Keys +
-                     " --ticks " + std::to_string(worst->At.Ticks) + ")");
+                     Percent(worst->WrongShare()) + " % at --keys " + worst->At.Keys + " --ticks " +
+                     std::to_string(worst->At.Ticks) + ")");
     out << file << ": note: " << Advice << '\n';
     return 1;
 }

@@ -48,8 +48,7 @@ std::string ModelFileText(const Polyhedron& solid, const std::vector<int>& colou
                           std::size_t shownEdges) {
     CheckLimits(solid);
     std::string text = std::to_string(solid.Vertices.size()) + " " + std::to_string(shownEdges) +
-                       " " +
-                       std::to_string(solid.Faces.size()) + "\n";
+                       " " + std::to_string(solid.Faces.size()) + "\n";
     for (const Vec3& v : solid.Vertices) {
         AppendNumber(text, v.x);
         text += ' ';
