@@ -20,7 +20,7 @@ void PrintError(std::ostream& out, const Error& error) {
 }
 
 void PrintWarning(std::ostream& out, const std::string& file, const std::string& detail) {
-    out << EscapedText(file) << ": warning: " << EscapedText(detail) << '\n';
+    out << EscapedText(file) << ": warning: " << detail << '\n';
 }
 
 } // namespace kyrolane::cli

@@ -5,6 +5,9 @@
 #include "render/frame.h"
 #include "app/output_file.h"
 #include "app/viewer.h"
+#include "app/visible_check.h"
+#include "model/view.h"
+#include "render/depth_truth.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,7 +25,7 @@ namespace kyrolane::cli {
 namespace {
 
 constexpr const char* RenderHelp =
-    R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N]
+    R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
 (default 1) after "Старт" on FILE, as an 8-bit RGB PNG.
@@ -33,6 +36,8 @@ Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
                         U, D, L, R for Up, Down, Left, Right, in order, one step each
   --ticks N             the tick whose frame is written, 1 or more (default 1)
+  --truth               write the depth-buffer picture of the same pose instead: each
+                        pixel shows the nearest face, as the painter's order should
 
 Exit status: 0 when the frame was written, 1 when the file would not start, a tick
 failed or the picture could not be written, 2 for a usage error.
@@ -45,22 +50,8 @@ struct RenderArgs {
     std::string output;
     std::string keys;
     long ticks = 1;
+    bool truth = false;
 };
-
-ArrowKey KeyOf(char key) {
-    switch (key) {
-    case 'U':
-        return ArrowKey::Up;
-    case 'D':
-        return ArrowKey::Down;
-    case 'L':
-        return ArrowKey::Left;
-    case 'R':
-        return ArrowKey::Right;
-    default:
-        return ArrowKey::Other;
-    }
-}
 
 // Returns 0 when the arguments are complete, otherwise the usage error's status.
 int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
@@ -70,6 +61,8 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
         if (arg == "--help" || arg == "-h") {
             help = true;
             return 0;
+        } else if (arg == "--truth") {
+            out.truth = true;
         } else if (arg == "-o" || arg == "--output" || arg == "--keys" || arg == "--ticks") {
             if (!hasValue) {
                 return UsageError("option '" + arg + "' needs a value", "render");
@@ -105,7 +98,7 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
                           "render");
     }
     for (char key : out.keys) {
-        if (KeyOf(key) == ArrowKey::Other) {
+        if (ArrowKeyOfLetter(key) == ArrowKey::Other) {
             return UsageError(std::string("--keys takes U, D, L and R, not '") + key + "'",
                               "render");
         }
@@ -167,10 +160,14 @@ int RenderCommand(const std::vector<std::string>& args) {
         CheckOutputFile(parsed.output, inputs);
         viewer->Start();
         for (char key : parsed.keys) {
-            viewer->KeyDown(KeyOf(key));
+            viewer->KeyDown(ArrowKeyOfLetter(key));
         }
         for (long tick = 1; tick <= parsed.ticks; ++tick) {
             viewer->Tick(*gdi, surface);
+        }
+        if (parsed.truth) {
+            const Scene& scene = viewer->Shown();
+            PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX, ViewCentreY, *frame);
         }
     } catch (const Error& error) {
         PrintError(std::cerr, error);
