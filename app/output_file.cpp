@@ -15,7 +15,8 @@ namespace kyrolane {
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, std::string reason) {
-    throw Error(ErrorKind::CannotWrite, std::move(reason), {}, FilePlace{path});
+    throw Error(ErrorKind::CannotWrite, std::move(reason), {},
+                FilePlace{path == StandardOutput ? "standard output" : path});
 }
 
 std::string Reason(int error) {
@@ -182,7 +183,7 @@ void WriteOutputFile(const std::string& path, std::span<const std::byte> bytes,
     CheckOutputFile(path, inputs);
     if (path == StandardOutput) {
         if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
-            Fail("standard output", Reason(error));
+            Fail(path, Reason(error));
         }
         return;
     }

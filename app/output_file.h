@@ -30,8 +30,8 @@ void CheckOutputFile(const std::string& path, std::span<const std::string> input
 // replaces. A symbolic link keeps pointing where it did: the file it names is replaced.
 // A device or a pipe that exists is written in place, as it cannot be renamed over;
 // "-" is standard output. On failure it throws Error (cannot write) with `path` as the
-// file and the system's reason as the detail; nothing is written if `path` is one of
-// the `inputs`.
+// file ("standard output" for "-") and the system's reason as the detail; nothing is
+// written if `path` is one of the `inputs`.
 void WriteOutputFile(const std::string& path, std::span<const std::byte> bytes,
                      std::span<const std::string> inputs);
 
