@@ -18,6 +18,8 @@ Commands:
                                         file, and what an author most likely did not mean
   render FILE -o OUT.png [--keys SEQ] [--ticks N]
                                         write the frame the viewer paints at tick N
+  convert IN OUT [--no-fit]             convert a model between the model file (.txt)
+                                        and OFF (.off), either way
 
 Run 'kyrolane-cli COMMAND --help' for a command's options.
 )";
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
     }
     if (command == "render") {
         return RenderCommand(args);
+    }
+    if (command == "convert") {
+        return ConvertCommand(args);
     }
     return UsageError("unknown command '" + command + "'", "");
 }
