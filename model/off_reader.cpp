@@ -82,6 +82,9 @@ private:
     bool atEnd = false;
     LineNumber line = 1;
     ColumnNumber column = 1;
+    // Where the blanks last skipped ended: a comment after them is no part of the text.
+    LineNumber blanksEndLine = 1;
+    ColumnNumber blanksEndColumn = 1;
 
     char token[MaxItemLength + 1];
     std::size_t tokenLength = 0;
@@ -151,6 +154,8 @@ void OffLexer::SkipBlanks() {
     while (IsBlank(Peek())) {
         Advance();
     }
+    blanksEndLine = line;
+    blanksEndColumn = column;
     if (Peek() == '#') {
         for (int c = Peek(); c >= 0 && c != '\n'; c = Peek()) {
             Advance();
@@ -182,10 +187,13 @@ void OffLexer::NextLine() {
 
 void OffLexer::Require(Item what) {
     if (!MoreOnLine()) {
+        // At the end of the text, before a comment that may close the line.
         if (Peek() < 0) {
-            Fail(ErrorKind::PastEndOfFile, "the file ends before this item", what, line, column);
+            Fail(ErrorKind::PastEndOfFile, "the file ends before this item", what,
+                 blanksEndLine, blanksEndColumn);
         }
-        Fail(ErrorKind::PastEndOfLine, "the line ends before this item", what, line, column);
+        Fail(ErrorKind::PastEndOfLine, "the line ends before this item", what, blanksEndLine,
+             blanksEndColumn);
     }
     tokenLine = line;
     tokenColumn = column;
