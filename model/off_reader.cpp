@@ -106,9 +106,9 @@ OffLexer::OffLexer(const std::string& path) : path(path) {
         Fail(ErrorKind::CannotOpen, "not a regular file", {}, 0, 0);
     }
     // A byte-order mark, as some editors write at the start of a UTF-8 file, is no item.
-    static constexpr unsigned char Bom[] = {0xEF, 0xBB, 0xBF};
-    for (std::size_t i = 0; i < 3 && Peek() == Bom[i]; ++i) {
-        ++position;
+    // The first read fills the buffer from the start of the file.
+    if (Peek() >= 0 && length >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0) {
+        position = 3;
     }
 }
 

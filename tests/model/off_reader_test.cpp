@@ -177,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoKeyword", "3 1 0\n", ErrorKind::InvalidHeader, 1, 1, Keyword},
         FailureCase{"LowerCaseKeyword", "off\n3 1 0\n", ErrorKind::InvalidHeader, 1, 1, Keyword},
         FailureCase{"OtherFormat", "  ply\n", ErrorKind::InvalidHeader, 1, 3, Keyword},
+        FailureCase{"HalfAByteOrderMark", "\xEF\xBBOFF\n", ErrorKind::InvalidHeader, 1, 1,
+                    Keyword},
         FailureCase{"PrefixesOutOfOrder", "NCOFF\n", ErrorKind::InvalidHeader, 1, 1, Keyword},
         FailureCase{"FourDimensional", "4OFF\n3 1 0\n", ErrorKind::Unsupported, 1, 1, Keyword},
         FailureCase{"AnyDimension", "CnOFF\n4\n", ErrorKind::Unsupported, 1, 1, Keyword},
