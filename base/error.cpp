@@ -68,6 +68,10 @@ constexpr Words KindTable[] = {
     {"invalid floating-point operation", "недопустимая операция с плавающей точкой"},
     {"invalid number", "неверное число"},
     {"invalid colour", "неверный цвет"},
+    {"input past end of line", "чтение за концом строки"},
+    {"invalid header", "неверный заголовок"},
+    {"not supported", "не поддерживается"},
+    {"unexpected item", "лишний элемент"},
     {"cannot read", "не удаётся прочитать файл"},
     {"cannot write", "не удаётся записать файл"},
 };
@@ -84,6 +88,8 @@ constexpr Words SubjectTable[] = {
     {"face {a}, vertex number {b}", "грань {a}, номер вершины угла {b}"},
     {"face {a} at draw position {b}", "грань {a} на месте {b} порядка рисования"},
     {"vertex {a}", "вершина {a}"},
+    {"OFF keyword", "ключевое слово OFF"},
+    {"edge count", "число рёбер"},
     {"view scale, fixed by face {a} at draw position {b}",
      "масштаб вида, по грани {a} на месте {b} порядка рисования"},
 };

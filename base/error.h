@@ -18,8 +18,12 @@ enum class ErrorKind : std::uint8_t {
     InvalidFloatOperation,
     InvalidNumber,
     InvalidColour,
-    CannotRead,  // the file opened, but reading it failed
-    CannotWrite, // an output file: the write, the close or the rename failed, or it is an input
+    PastEndOfLine,  // an OFF line ends before its item
+    InvalidHeader,  // an OFF file without its keyword
+    Unsupported,    // a form of OFF that the viewer does not read
+    UnexpectedItem, // more on an OFF line than its items
+    CannotRead,     // the file opened, but reading it failed
+    CannotWrite,    // an output: a write, the close or the rename failed, or it is an input
 };
 
 // What was being read or worked on when the error struck. `A` and `B` are the numbers
@@ -35,6 +39,8 @@ enum class Subject : std::uint8_t {
     VertexNumber,   // A = face, B = corner
     FaceAtPosition, // A = face, B = draw position
     Vertex,         // A = vertex number
+    Keyword,        // an OFF file's first word
+    EdgeCount,      // an OFF file's third count, read and ignored
     ViewScale,      // A = face, B = draw position: the face whose depth fixed the scale
 };
 

@@ -32,6 +32,7 @@ Kyrolane::Kyrolane(QWidget* parent)
     spinTimer.setInterval(TickMilliseconds);
     spinTimer.setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
+    AddOpenAction();
     OnLoad();
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "error_reporter.h"
+#include "file_chooser.h"
 #include "key_preview.h"
 #include "picture_box.h"
 #include "render/gdi_layer.h"
 #include "render/frame.h"
 #include "app/viewer.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
@@ -39,10 +41,22 @@ public:
     void OnLoad();
     void OnUnload();
     void OnTick();
+    // "Открыть модель…" (Ctrl+O, and the picture's context menu): a file from the chooser
+    // becomes the model that "Старт" loads, as a list entry does; nothing while the list
+    // is locked.
+    void OnOpen();
+
+    // A model file named directly (the command line, the chooser), chosen as a list entry
+    // is chosen: "Старт" reads it (as OFF where its name ends in .off), and the list's
+    // field shows its name.
+    void ChooseFile(const QString& path);
 
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
     void UseReporter(ErrorReporter& replacement) { reporter = &replacement; }
+    // Files are chosen by `replacement` from now on instead of a dialog; it must outlive
+    // the window.
+    void UseFileChooser(FileChooser& replacement) { fileChooser = &replacement; }
 
     const Viewer& State() const { return viewer; }
     const Gdi& Drawing() const { return gdi; }
@@ -55,6 +69,7 @@ private:
     void PlaceControls();
     void FillList();
     void ConnectHandlers();
+    void AddOpenAction();
 
     Viewer viewer;
     Gdi gdi;
@@ -63,6 +78,8 @@ private:
     bool loaded = false;
     MessageBoxReporter messageBox;
     ErrorReporter* reporter;
+    DialogFileChooser fileDialog;
+    FileChooser* fileChooser = &fileDialog;
 
     // Declared in tab order; destroyed, as members, before the widget base would.
     QPushButton startButton;
@@ -71,6 +88,7 @@ private:
     QComboBox solidList;
     QTimer spinTimer;
     KeyPreview keyPreview;
+    QAction openAction;
 };
 
 } // namespace kyrolane

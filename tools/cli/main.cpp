@@ -20,6 +20,8 @@ Commands:
   render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
                                         write the frame the viewer paints at tick N,
                                         or its depth-buffer picture
+  convert IN OUT [--no-fit]             convert a model between the model file (.txt)
+                                        and OFF (.off), either way
 
 Run 'kyrolane-cli COMMAND --help' for a command's options.
 )";
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
     }
     if (command == "render") {
         return RenderCommand(args);
+    }
+    if (command == "convert") {
+        return ConvertCommand(args);
     }
     return UsageError("unknown command '" + command + "'", "");
 }
