@@ -524,7 +524,8 @@ void KyrolaneTest::FailedStartLeavesEverythingAsItWas_data() {
         << int(NoFacesEntry) << QString("Файл «октаэдр.txt»: деление на ноль");
     QTest::newRow("ColourOutsideThePalette")
         << int(BadColourEntry)
-        << QString("Файл «усеченный тетраэдр.txt» (грань 1, цвет): неверный цвет");
+        << QString("Файл «усеченный тетраэдр.txt», строка 5, столбец 1 (грань 1, цвет): "
+                   "неверный цвет");
 }
 
 void KyrolaneTest::FailedStartLeavesEverythingAsItWas() {
