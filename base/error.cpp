@@ -97,7 +97,7 @@ constexpr Words ReasonTable[] = {
     {"permission denied", "нет прав на чтение"},
     {"a folder, not a file", "это папка, а не файл"},
     {"not a regular file", "это не обычный файл"},
-    {"", ""},
+    {"", "ошибка системы"}, // the system's words follow
 };
 
 // By Subject. {a} and {b} stand for the item's numbers, {axis} for B as x, y or z.

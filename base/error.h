@@ -123,7 +123,8 @@ enum class Language : std::uint8_t { English, Russian };
 
 // The words of a kind: "invalid number", «неверное число» (UTF-8).
 std::string KindWords(ErrorKind kind, Language language = Language::English);
-// The words of a reason: "no such file", «нет такого файла»; empty for None and Other.
+// The words of a reason: "no such file", «нет такого файла»; empty for None, and for
+// Other in English, where the system's own words in the detail say it.
 std::string ReasonWords(OpenFailure reason, Language language = Language::English);
 // The words of a subject: "vertex 12, z", «вершина 12, z»; empty for Subject::None.
 std::string ItemWords(const Item& item, Language language = Language::English);

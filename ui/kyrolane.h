@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
 
 class QCloseEvent;
 
@@ -43,6 +44,8 @@ public:
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
     void UseReporter(ErrorReporter& replacement) { reporter = &replacement; }
+    // Where the list's model files are looked for (by default the current folder only).
+    void UseSolidsFolders(SolidsFolders folders) { viewer.SetSolidsFolders(std::move(folders)); }
 
     const Viewer& State() const { return viewer; }
     const Gdi& Drawing() const { return gdi; }
@@ -54,6 +57,7 @@ protected:
 private:
     void PlaceControls();
     void FillList();
+    void KeepLockedListLegible();
     void ConnectHandlers();
 
     Viewer viewer;

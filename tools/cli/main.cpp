@@ -19,7 +19,12 @@ Commands:
   render FILE -o OUT.png [--keys SEQ] [--ticks N]
                                         write the frame the viewer paints at tick N
 
-Run 'kyrolane-cli COMMAND --help' for a command's options.
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+
+Run 'kyrolane-cli COMMAND --help' for a command's options. A FILE of - is standard
+input. Diagnostics go to standard error, results to standard output.
 )";
 
 } // namespace
@@ -42,6 +47,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << ToolHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "kyrolane-cli " KYROLANE_VERSION "\n";
         return 0;
     }
     if (command == "check") {

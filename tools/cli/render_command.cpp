@@ -20,13 +20,14 @@ constexpr const char* RenderHelp =
     R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N]
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
-(default 1) after "Старт" on FILE, as an 8-bit RGB PNG.
+(default 1) after "Старт" on FILE, as an 8-bit RGB PNG. A FILE of - is standard input.
 
   -o, --output OUT.png  where to write the picture
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
                         U, D, L, R for Up, Down, Left, Right, in order, one step each
   --ticks N             the tick whose frame is written, 1 or more (default 1)
 
+Diagnostics go to standard error.
 Exit status: 0 when the frame was written, 1 when the file would not start or a tick
 failed, 2 for a usage error.
 )";
@@ -129,7 +130,11 @@ int RenderCommand(const std::vector<std::string>& args) {
     DrawingSurface surface;
     const WindowHandle picture = gdi->CreateWindowTarget(*frame);
     CreateSurface(*gdi, surface, picture);
-    viewer->SetModelPath(parsed.file);
+    if (parsed.file == "-") {
+        viewer->ReadStandardInput();
+    } else {
+        viewer->SetModelPath(parsed.file);
+    }
     int status = 0;
     try {
         viewer->Start();
@@ -140,7 +145,7 @@ int RenderCommand(const std::vector<std::string>& args) {
             viewer->Tick(*gdi, surface);
         }
     } catch (const Error& error) {
-        PrintError(std::cout, error);
+        PrintError(std::cerr, error);
         status = 1;
     }
     ReleaseSurface(*gdi, surface);
