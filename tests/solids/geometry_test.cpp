@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct ColouringCase {
     std::size_t colours;
     bool exists;
 };
+
+void PrintTo(const ColouringCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.neighbours.size() << " faces, " << c.colours << " colours)";
+}
 
 class GraphColouring : public ::testing::TestWithParam<ColouringCase> {};
 
