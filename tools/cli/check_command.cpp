@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "diagnostics.h"
 #include "solid_checks.h"
+#include "visible_warning.h"
 #include "app/viewer.h"
 
 #include <algorithm>
@@ -17,14 +18,18 @@ constexpr const char* CheckHelp = R"(Usage: kyrolane-cli check FILE...
 Reads each model file as the viewer's "Старт" does (load, tilt, prepare the view, check
 the colours) and reports what would make it fail, then what the format allows but most
 likely was not meant: vertex numbers that name no vertex of the solid, faces of fewer
-than three corners, an open surface (an edge not shared by exactly two faces) and
-neighbouring faces of one colour.
+than three corners, an open surface (an edge not shared by exactly two faces),
+neighbouring faces of one colour that do not lie in one plane, and faces painted over
+nearer faces: the solid is spun through a fixed set of poses about both axes, up to
+150 ticks, and every frame is set against a depth-buffer picture of it (see render
+--truth); a frame counts when more than 50 pixels away from the edges differ.
 
 A FILE of - is standard input (once).
 
 Diagnostics go to standard error, one a line: FILE:LINE:COL: error: KIND: detail and
-FILE:LINE:COL: warning: detail (FILE: ... where no position applies). The summary line of
-each file goes to standard output.
+FILE:LINE:COL: warning: detail (FILE: ... where no position applies), a warning followed
+by FILE: note: advice where there is a usual cure. The summary line of each file goes to
+standard output.
 Exit status: 0 when every file would start, 1 otherwise, 2 for a usage error.
 )";
 
@@ -55,11 +60,13 @@ bool CheckFile(const std::string& file) {
     for (const SolidWarning& warning : warnings) {
         PrintWarning(std::cerr, PlaceOf(scene.Places, warning.About, name), warning.Text);
     }
+    const std::size_t warningCount =
+        warnings.size() + static_cast<std::size_t>(WarnOfHiddenFacesShown(std::cerr, *viewer));
     std::cout << name << ": ok, "
               << Count(std::max<int>(store.VertexCount, 0), "vertex", "vertices") << ", "
               << Count(std::max<int>(store.FaceCount, 0), "face", "faces");
-    if (!warnings.empty()) {
-        std::cout << ", " << Count(warnings.size(), "warning", "warnings");
+    if (warningCount > 0) {
+        std::cout << ", " << Count(warningCount, "warning", "warnings");
     }
     std::cout << '\n';
     return true;
