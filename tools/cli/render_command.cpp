@@ -24,7 +24,7 @@ constexpr const char* RenderHelp =
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
 (default 1) after "Старт" on FILE (a model file, or OFF where the name ends in .off),
-as an 8-bit RGB PNG.
+as an 8-bit RGB PNG. A FILE of - is standard input.
 
   -o, --output OUT.png  where to write the picture
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
@@ -33,6 +33,7 @@ as an 8-bit RGB PNG.
   --truth               write the depth-buffer picture of the same pose instead: each
                         pixel shows the nearest face, as the painter's order should
 
+Diagnostics go to standard error.
 Exit status: 0 when the frame was written, 1 when the file would not start or a tick
 failed, 2 for a usage error.
 )";
@@ -123,7 +124,11 @@ int RenderCommand(const std::vector<std::string>& args) {
     DrawingSurface surface;
     const WindowHandle picture = gdi->CreateWindowTarget(*frame);
     CreateSurface(*gdi, surface, picture);
-    viewer->SetModelPath(parsed.file);
+    if (parsed.file == "-") {
+        viewer->ReadStandardInput();
+    } else {
+        viewer->SetModelPath(parsed.file);
+    }
     int status = 0;
     try {
         viewer->Start();
@@ -138,7 +143,7 @@ int RenderCommand(const std::vector<std::string>& args) {
             PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX, ViewCentreY, *frame);
         }
     } catch (const Error& error) {
-        PrintError(std::cout, error);
+        PrintError(std::cerr, error);
         status = 1;
     }
     ReleaseSurface(*gdi, surface);
