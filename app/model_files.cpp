@@ -78,10 +78,14 @@ ModelFormat FormatOf(std::string_view path) {
                : ModelFormat::Text;
 }
 
-void OpenModel(ModelStore& store, const std::string& path, Fit fit) {
+void OpenModel(ModelStore& store, const std::string& path, Fit fit, ModelPlaces* places) {
     if (FormatOf(path) == ModelFormat::Text) {
-        LoadModel(store, path);
+        LoadModel(store, path, places);
         return;
+    }
+    if (places != nullptr) {
+        // No place of an earlier model may be taken for one of this file's items.
+        *places = ModelPlaces{};
     }
     // 201 colours of four bytes: small enough for the stack.
     OffColours colours;

@@ -28,6 +28,22 @@ Error& Error::At(FilePlace where) {
     return *this;
 }
 
+Error& Error::Because(OpenFailure why) {
+    reason = why;
+    return *this;
+}
+
+Error& Error::Finding(std::string text) {
+    found = std::move(text);
+    return *this;
+}
+
+Error& Error::Trying(std::vector<std::string> places) {
+    tried = std::move(places);
+    Compose();
+    return *this;
+}
+
 void Error::Compose() {
     message.clear();
     if (place.Known()) {
@@ -44,6 +60,12 @@ void Error::Compose() {
     }
     if (!detail.empty()) {
         message += ": " + EscapedText(detail);
+    }
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        message += (i == 0 ? " (tried " : ", ") + EscapedText(tried[i]);
+    }
+    if (!tried.empty()) {
+        message += ")";
     }
 }
 
@@ -76,6 +98,16 @@ constexpr Words KindTable[] = {
     {"cannot write", "не удаётся записать файл"},
 };
 
+// By OpenFailure.
+constexpr Words ReasonTable[] = {
+    {"", ""},
+    {"no such file", "нет такого файла"},
+    {"permission denied", "нет прав на чтение"},
+    {"a folder, not a file", "это папка, а не файл"},
+    {"not a regular file", "это не обычный файл"},
+    {"", "ошибка системы"}, // the system's words follow
+};
+
 // By Subject. {a} and {b} stand for the item's numbers, {axis} for B as x, y or z.
 constexpr Words SubjectTable[] = {
     {"", ""},
@@ -96,6 +128,7 @@ constexpr Words SubjectTable[] = {
 
 static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::CannotWrite) + 1);
 static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::ViewScale) + 1);
+static_assert(std::size(ReasonTable) == static_cast<std::size_t>(OpenFailure::Other) + 1);
 
 std::string AxisName(int axis) {
     return axis >= 0 && axis < 3 ? std::string(1, "xyz"[axis]) : "?";
@@ -127,6 +160,11 @@ std::string Fill(std::string_view pattern, const Item& item) {
 std::string KindWords(ErrorKind kind, Language language) {
     const auto k = static_cast<std::size_t>(kind);
     return k < std::size(KindTable) ? KindTable[k].In(language) : "error";
+}
+
+std::string ReasonWords(OpenFailure reason, Language language) {
+    const auto r = static_cast<std::size_t>(reason);
+    return r < std::size(ReasonTable) ? ReasonTable[r].In(language) : "";
 }
 
 std::string ItemWords(const Item& item, Language language) {

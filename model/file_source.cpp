@@ -10,21 +10,42 @@
 
 namespace kyrolane::detail {
 
+namespace {
+
+[[noreturn]] void FailOpening(const std::string& path, OpenFailure reason, std::string detail) {
+    Error error(ErrorKind::CannotOpen, std::move(detail), {}, FilePlace{path});
+    throw error.Because(reason);
+}
+
+} // namespace
+
 FileSource::FileSource(const std::string& path) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        throw Error(ErrorKind::CannotOpen, std::strerror(errno), {}, FilePlace{path});
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            FailOpening(path, OpenFailure::NoSuchFile, ReasonWords(OpenFailure::NoSuchFile));
+        }
+        if (error == EACCES || error == EPERM) {
+            FailOpening(path, OpenFailure::NoPermission, ReasonWords(OpenFailure::NoPermission));
+        }
+        FailOpening(path, OpenFailure::Other, std::strerror(error));
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
         ::close(fd);
         fd = -1;
-        throw Error(ErrorKind::CannotOpen, "not a regular file", {}, FilePlace{path});
+        const OpenFailure reason =
+            known && S_ISDIR(info.st_mode) ? OpenFailure::Folder : OpenFailure::NotRegularFile;
+        FailOpening(path, reason, ReasonWords(reason));
     }
 }
 
+FileSource::FileSource(int descriptor) : fd(descriptor), owned(false) {}
+
 FileSource::~FileSource() {
-    if (fd >= 0) {
+    if (fd >= 0 && owned) {
         ::close(fd);
     }
 }

@@ -146,6 +146,12 @@ void ItemReader::Fail(ErrorKind kind, std::string detail, Item what) const {
     throw Error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
 }
 
+// The item's text goes with the error, for a message that shows what the file holds.
+void ItemReader::FailNumber(ErrorKind kind, std::string detail, Item what) const {
+    Error error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
+    throw error.Finding(std::string(token, tokenLength));
+}
+
 std::string ItemReader::Quoted() const {
     // The whole token, NUL bytes and all: the message escapes it when it is shown.
     return "'" + std::string(token, tokenLength) + "'";
@@ -190,16 +196,16 @@ long long ItemReader::ReadInteger(Item what, long long low, long long high) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     if (shape.fraction) {
-        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a whole number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a whole number", what);
     }
     long long value = 0;
     const char* first = SkipPlus(token);
     const auto [end, status] = std::from_chars(first, token + tokenLength, value);
     if (status == std::errc::result_out_of_range || value < low || value > high) {
-        Fail(ErrorKind::Overflow,
+        FailNumber(ErrorKind::Overflow,
              std::string(token, tokenLength) + " outside " + std::to_string(low) + ".." +
                  std::to_string(high),
              what);
@@ -211,7 +217,7 @@ double ItemReader::ReadFloat(Item what) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     double value = 0.0;
     const char* first = SkipPlus(token);
@@ -219,13 +225,13 @@ double ItemReader::ReadFloat(Item what) {
         std::from_chars(first, token + tokenLength, value, std::chars_format::general);
     if (status == std::errc::result_out_of_range) {
         if (shape.magnitude > 0) {
-            Fail(ErrorKind::Overflow,
+            FailNumber(ErrorKind::Overflow,
                  std::string(token, tokenLength) + " beyond the 64-bit float range", what);
         }
         // Too small to tell from zero: it reads as zero, as an underflow does.
         value = token[0] == '-' ? -0.0 : 0.0;
     } else if (status != std::errc() || end != token + tokenLength) {
-        Fail(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     return value;
 }

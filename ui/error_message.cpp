@@ -2,13 +2,62 @@
 
 #include "base/escape.h"
 
+#include <QStringList>
+
+#include <filesystem>
+
 namespace kyrolane {
 
+namespace {
+
+QString Text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+// Text from a file or a file name: any bytes, escaped to show what is there on one line.
+QString Shown(const std::string& bytes) {
+    return QString::fromStdString(EscapedText(bytes));
+}
+
+QString Quoted(const QString& text) {
+    return QStringLiteral("«%1»").arg(text);
+}
+
+// «не удаётся открыть файл «/полный/путь»: нет такого файла», with every place looked in
+// when there was more than one.
+QString CannotOpenMessage(const Error& error) {
+    const QString reason = Text(ReasonWords(error.Reason(), Language::Russian));
+    QString why = reason.isEmpty() ? Shown(error.Detail())
+                  : error.Reason() == OpenFailure::Other
+                      ? QStringLiteral("%1 (%2)").arg(reason, Shown(error.Detail()))
+                      : reason;
+    QString text = Text(KindWords(ErrorKind::CannotOpen, Language::Russian));
+    if (error.Tried().size() > 1) {
+        QStringList places;
+        for (const std::string& place : error.Tried()) {
+            places.append(Quoted(Shown(place)));
+        }
+        return text + QStringLiteral(" %1: %2 ни в одном из мест: %3")
+                          .arg(Quoted(Shown(error.Place().File)), why, places.join(", "));
+    }
+    // Made absolute on the bytes of the name, which a QString might not hold.
+    const std::filesystem::path path =
+        std::filesystem::absolute(error.Place().File).lexically_normal();
+    return text + QStringLiteral(" %1: %2").arg(Quoted(Shown(path.string())), why);
+}
+
+} // namespace
+
 QString ErrorMessage(const Error& error) {
+    if (error.Kind() == ErrorKind::CannotOpen && error.Place().Known()) {
+        QString text = CannotOpenMessage(error);
+        text[0] = text[0].toUpper();
+        return text;
+    }
     const FilePlace& place = error.Place();
     QString text;
     if (place.Known()) {
-        text = QStringLiteral("Файл «%1»").arg(QString::fromStdString(EscapedText(place.File)));
+        text = QStringLiteral("Файл %1").arg(Quoted(Shown(place.File)));
         if (place.Line > 0) {
             text += QStringLiteral(", строка %1, столбец %2").arg(place.Line).arg(place.Column);
         }
@@ -17,10 +66,14 @@ QString ErrorMessage(const Error& error) {
     }
     const std::string item = ItemWords(error.What(), Language::Russian);
     if (!item.empty()) {
-        text += QStringLiteral(" (%1)").arg(QString::fromStdString(item));
+        text += QStringLiteral(" (%1)").arg(Text(item));
     }
-    return text + QStringLiteral(": ") +
-           QString::fromStdString(KindWords(error.Kind(), Language::Russian));
+    text += QStringLiteral(": ") + Text(KindWords(error.Kind(), Language::Russian));
+    // The text the file holds where a number was due, as the command-line tool shows it.
+    if (!error.Found().empty()) {
+        text += QStringLiteral(" ") + Quoted(Shown(error.Found()));
+    }
+    return text;
 }
 
 QString FollowingErrors(int count, const QString& last) {

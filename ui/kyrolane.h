@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
 
 class QCloseEvent;
 
@@ -57,6 +58,8 @@ public:
     // Files are chosen by `replacement` from now on instead of a dialog; it must outlive
     // the window.
     void UseFileChooser(FileChooser& replacement) { fileChooser = &replacement; }
+    // Where the list's model files are looked for (by default the current folder only).
+    void UseSolidsFolders(SolidsFolders folders) { viewer.SetSolidsFolders(std::move(folders)); }
 
     const Viewer& State() const { return viewer; }
     const Gdi& Drawing() const { return gdi; }
@@ -68,6 +71,7 @@ protected:
 private:
     void PlaceControls();
     void FillList();
+    void KeepLockedListLegible();
     void ConnectHandlers();
     void AddOpenAction();
 

@@ -20,8 +20,11 @@ public:
 // read, and a pipe or a device could keep the viewer waiting for ever.
 class FileSource final : public ByteSource {
 public:
-    // Throws Error (cannot open, with the system's reason) naming `path`.
+    // Throws Error (cannot open, with its reason) naming `path`.
     explicit FileSource(const std::string& path);
+    // The open file `descriptor` (standard input), which stays open. Any kind of file
+    // is read, since the caller chose it.
+    explicit FileSource(int descriptor);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -30,6 +33,7 @@ public:
 
 private:
     int fd = -1;
+    bool owned = true; // closed with the source
 };
 
 } // namespace kyrolane::detail

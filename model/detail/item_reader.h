@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "byte_source.h"
+#include "model/model_places.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,8 @@ public:
     // The place where the next item would begin (blanks skipped, nothing read), for
     // errors that strike between items.
     FilePlace NextItemPlace();
+    // Where the item read last began.
+    ItemPlace LastItemPlace() const { return {tokenLine, tokenColumn}; }
 
 private:
     static constexpr std::size_t MaxItemLength = 256;
@@ -41,6 +44,7 @@ private:
     void SkipBlanks();
     void NextToken(Item what);
     [[noreturn]] void Fail(ErrorKind kind, std::string detail, Item what) const;
+    [[noreturn]] void FailNumber(ErrorKind kind, std::string detail, Item what) const;
     std::string Quoted() const;
 
     const std::string& path; // the caller's name, kept only while the file is read

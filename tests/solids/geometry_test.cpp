@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct ColouringCase {
     std::size_t colours;
     bool exists;
 };
+
+void PrintTo(const ColouringCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.neighbours.size() << " faces, " << c.colours << " colours)";
+}
 
 class GraphColouring : public ::testing::TestWithParam<ColouringCase> {};
 

@@ -44,8 +44,9 @@ QList<QMessageBox*> VisibleBoxes() {
     return boxes;
 }
 
-Error Missing(const char* file) {
-    return Error(ErrorKind::CannotOpen, "No such file or directory", {}, FilePlace{file});
+Error NotANumber(const char* file) {
+    return Error(ErrorKind::InvalidNumber, "'x' is not a number", {Subject::VertexCount},
+                 FilePlace{file, 1, 1});
 }
 
 } // namespace
@@ -123,7 +124,9 @@ void ErrorBoxTest::ABurstOfFailedStartsShowsOneBoxAndLosesNoKey() {
     QTRY_COMPARE(VisibleBoxes().size(), 1);
     QMessageBox* box = VisibleBoxes().front();
     QVERIFY(box->isModal());
-    QCOMPARE(box->text(), QString("Файл «икосаэдр.txt»: не удаётся открыть файл"));
+    QVERIFY2(box->text().startsWith(QString("Не удаётся открыть файл «")) &&
+                 box->text().contains(QString("икосаэдр.txt»")),
+             qPrintable(box->text()));
     QCOMPARE(box->informativeText(), QString("Следом ещё ошибок: 19."));
     // The timer of the solid on show ran on meanwhile: the failed Starts changed nothing.
     QVERIFY(window->findChild<QTimer*>("spinTimer")->isActive());
@@ -143,24 +146,27 @@ void ErrorBoxTest::TheBoxCountsWhatFollowedAndNamesTheLastOther() {
     QWidget parent;
     parent.show();
     MessageBoxReporter reporter(parent);
-    reporter.Report(Missing("a.txt"));
-    reporter.Report(Missing("a.txt"));
+    reporter.Report(NotANumber("a.txt"));
+    reporter.Report(NotANumber("a.txt"));
     QCOMPARE(reporter.Followed(), 1);
-    reporter.Report(Missing("b.txt"));
+    reporter.Report(NotANumber("b.txt"));
     QTRY_COMPARE(VisibleBoxes().size(), 1);
     QMessageBox* box = VisibleBoxes().front();
-    QCOMPARE(box->text(), QString("Файл «a.txt»: не удаётся открыть файл"));
+    QCOMPARE(box->text(),
+             QString("Файл «a.txt», строка 1, столбец 1 (число вершин): неверное число"));
     QCOMPARE(box->informativeText(),
-             QString("Следом ещё ошибок: 2. Последняя: Файл «b.txt»: не удаётся открыть файл"));
+             QString("Следом ещё ошибок: 2. Последняя: Файл «b.txt», строка 1, столбец 1 (число "
+                     "вершин): неверное число"));
     // Errors while it is open are counted too; the last one, the same as the first,
     // leaves the note without a name.
-    reporter.Report(Missing("a.txt"));
+    reporter.Report(NotANumber("a.txt"));
     QCOMPARE(box->informativeText(), QString("Следом ещё ошибок: 3."));
     box->accept();
     QCOMPARE(reporter.Followed(), 0);
-    reporter.Report(Missing("c.txt"));
+    reporter.Report(NotANumber("c.txt"));
     QTRY_COMPARE(VisibleBoxes().size(), 1);
-    QCOMPARE(VisibleBoxes().front()->text(), QString("Файл «c.txt»: не удаётся открыть файл"));
+    QCOMPARE(VisibleBoxes().front()->text(),
+             QString("Файл «c.txt», строка 1, столбец 1 (число вершин): неверное число"));
     QCOMPARE(VisibleBoxes().front()->informativeText(), QString());
 }
 
@@ -170,22 +176,22 @@ void ErrorBoxTest::MessagesEscapeTheFileName_data() {
     QTest::addColumn<QString>("expected");
     QTest::newRow("NewLineAndByteOrderMark")
         << QByteArray("a\nb\xEF\xBB\xBF.txt") << qint64(0)
-        << QStringLiteral("Файл «a\\x0ab\\u{FEFF}.txt»: не удаётся открыть файл");
+        << QStringLiteral("Файл «a\\x0ab\\u{FEFF}.txt»: неверное число «8\\x00»");
     QTest::newRow("NotUtf8") << QByteArray("\xFF\xFEкуб.txt") << qint64(0)
-                             << QStringLiteral("Файл «\\xff\\xfeкуб.txt»: не удаётся открыть файл");
+                             << QStringLiteral("Файл «\\xff\\xfeкуб.txt»: неверное число «8\\x00»");
     QTest::newRow("TerminalEscapeAndALinePast2To32")
         << QByteArray("\x1b]0;X\x07.txt") << (qint64(1) << 32) + 1
         << QStringLiteral("Файл «\\x1b]0;X\\x07.txt», строка 4294967297, столбец 2 (число вершин): "
-                          "не удаётся открыть файл");
+                          "неверное число «8\\x00»");
 }
 
 void ErrorBoxTest::MessagesEscapeTheFileName() {
     QFETCH(QByteArray, file);
     QFETCH(qint64, line);
     QFETCH(QString, expected);
-    const Error error(ErrorKind::CannotOpen, "detail",
-                      line > 0 ? Item{Subject::VertexCount} : Item{},
-                      FilePlace{file.toStdString(), line, line > 0 ? 2 : 0});
+    Error error(ErrorKind::InvalidNumber, "detail", line > 0 ? Item{Subject::VertexCount} : Item{},
+                FilePlace{file.toStdString(), line, line > 0 ? 2 : 0});
+    error.Finding(std::string("8\0", 2));
     QCOMPARE(kyrolane::ErrorMessage(error), expected);
 }
 

@@ -23,7 +23,12 @@ Commands:
   convert IN OUT [--no-fit]             convert a model between the model file (.txt)
                                         and OFF (.off), either way
 
-Run 'kyrolane-cli COMMAND --help' for a command's options.
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+
+Run 'kyrolane-cli COMMAND --help' for a command's options. A FILE of - is standard
+input. Diagnostics go to standard error, results to standard output.
 )";
 
 } // namespace
@@ -47,6 +52,10 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << ToolHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "kyrolane-cli " KYROLANE_VERSION "\n";
         return 0;
     }
     if (command == "check") {

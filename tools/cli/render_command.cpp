@@ -29,7 +29,7 @@ constexpr const char* RenderHelp =
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
 (default 1) after "Старт" on FILE (a model file, or OFF where the name ends in .off),
-as an 8-bit RGB PNG.
+as an 8-bit RGB PNG. A FILE of - is standard input.
 
   -o, --output OUT.png  where to write the picture; - for standard output. A name with
                         another extension than .png is refused, and so is FILE itself.
@@ -40,6 +40,7 @@ as an 8-bit RGB PNG.
   --truth               write the depth-buffer picture of the same pose instead: each
                         pixel shows the nearest face, as the painter's order should
 
+Diagnostics go to standard error.
 Exit status: 0 when the frame was written, 1 when the file would not start, a tick
 failed or the picture could not be written, 2 for a usage error.
 )";
@@ -153,7 +154,11 @@ int RenderCommand(const std::vector<std::string>& args) {
     DrawingSurface surface;
     const WindowHandle picture = gdi->CreateWindowTarget(*frame);
     CreateSurface(*gdi, surface, picture);
-    viewer->SetModelPath(parsed.file);
+    if (parsed.file == "-") {
+        viewer->ReadStandardInput();
+    } else {
+        viewer->SetModelPath(parsed.file);
+    }
     const std::string inputs[] = {parsed.file};
     int status = 0;
     try {
