@@ -18,6 +18,8 @@ Commands:
                                         file, and what an author most likely did not mean
   render FILE -o OUT.png [--keys SEQ] [--ticks N]
                                         write the frame the viewer paints at tick N
+  animate FILE -o OUT.gif [--keys SEQ] [--frames N | --turn]
+                                        record the spin as a looping animated GIF
 
 Run 'kyrolane-cli COMMAND --help' for a command's options.
 )";
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
     }
     if (command == "render") {
         return RenderCommand(args);
+    }
+    if (command == "animate") {
+        return AnimateCommand(args);
     }
     return UsageError("unknown command '" + command + "'", "");
 }
