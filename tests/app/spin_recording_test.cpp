@@ -65,9 +65,7 @@ std::string SolidPath(const char* name) {
 TEST(RecordSpin, DecodesToTheFramesOfTheViewersTicksAndLeavesTheViewerAlone) {
     for (const char* solid : {SolidNames[4], SolidNames[16], SolidNames[24]}) {
         SCOPED_TRACE(solid);
-        const auto viewer = Started(SolidPath(solid), "RRRUD L U");
-        // Some ticks first, as in a window that has shown a few frames.
-        const auto shown = std::make_unique<Viewer>(*viewer);
+        const auto viewer = Started(SolidPath(solid), "RRRUDLU");
         const auto before = std::make_unique<Viewer>(*viewer);
         const auto gif = RecordSpin(*viewer, 24);
         ASSERT_TRUE(gif.has_value());
@@ -78,7 +76,7 @@ TEST(RecordSpin, DecodesToTheFramesOfTheViewersTicksAndLeavesTheViewerAlone) {
         const testing::DecodedGif decoded = testing::DecodeGif(*gif);
         ASSERT_EQ(decoded.Error, "");
         ASSERT_EQ(decoded.Frames.size(), 24u);
-        const auto expected = TickedFrames(*shown, 24);
+        const auto expected = TickedFrames(*before, 24);
         for (std::size_t k = 0; k < expected.size(); ++k) {
             ASSERT_TRUE(decoded.Frames[k].Picture == expected[k]) << "frame " << k + 1;
         }
