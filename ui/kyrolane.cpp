@@ -23,7 +23,8 @@ constexpr int TickMilliseconds = 50;
 Kyrolane::Kyrolane(QWidget* parent)
     : QWidget(parent), messageBox(*this), reporter(&messageBox),
       startButton(QStringLiteral("Старт"), this), finishButton(QStringLiteral("Финиш"), this),
-      picture(*this, PicturePlace), solidList(this), spinTimer(this), keyPreview(*this) {
+      picture(*this, PicturePlace), solidList(this), spinTimer(this), keyPreview(*this),
+      shareDialogs(*this), dialogs(&shareDialogs), dragSteering(picture) {
     setObjectName(QStringLiteral("Kyrolane"));
     setWindowTitle(QStringLiteral("Kyrolane"));
     PlaceControls();
@@ -32,6 +33,7 @@ Kyrolane::Kyrolane(QWidget* parent)
     spinTimer.setInterval(TickMilliseconds);
     spinTimer.setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
+    AddShareActions();
     OnLoad();
 }
 
@@ -54,6 +56,7 @@ void Kyrolane::OnStart() {
     if (!spinTimer.isActive()) {
         spinTimer.start();
     }
+    UpdateShareActions();
 }
 
 void Kyrolane::OnFinish() {
@@ -88,6 +91,7 @@ void Kyrolane::OnTick() {
     solidList.setEnabled(false);
     try {
         viewer.Tick(gdi, surface);
+        UpdateShareActions();
     } catch (Error& e) {
         // The animation stops as "Финиш" stops it; the last good frame stays on show.
         OnFinish();

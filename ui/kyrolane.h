@@ -1,17 +1,23 @@
 #pragma once
 
+#include "drag_steering.h"
 #include "error_reporter.h"
 #include "key_preview.h"
 #include "picture_box.h"
+#include "share_dialogs.h"
 #include "render/gdi_layer.h"
 #include "render/frame.h"
 #include "app/viewer.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 class QCloseEvent;
@@ -40,9 +46,19 @@ public:
     void OnUnload();
     void OnTick();
 
+    // The picture's context menu and the mouse: save the frame on show as PNG, record
+    // the spin from the state on show as an animated GIF, about the program, and a drag
+    // that steers as the arrow keys do.
+    void OnSavePicture();
+    void OnSaveAnimation();
+    void OnAbout();
+    void OnPictureDrag(ArrowKey key);
+
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
     void UseReporter(ErrorReporter& replacement) { reporter = &replacement; }
+    // The same for the dialogs of saving and of «О программе».
+    void UseDialogs(ShareDialogs& replacement) { dialogs = &replacement; }
 
     const Viewer& State() const { return viewer; }
     const Gdi& Drawing() const { return gdi; }
@@ -55,6 +71,11 @@ private:
     void PlaceControls();
     void FillList();
     void ConnectHandlers();
+    void AddShareActions();
+    void UpdateShareActions();
+    QImage BackBuffer() const;
+    QString SuggestedName(const QString& suffix) const;
+    void Save(const QString& path, std::span<const std::uint8_t> bytes);
 
     Viewer viewer;
     Gdi gdi;
@@ -71,6 +92,15 @@ private:
     QComboBox solidList;
     QTimer spinTimer;
     KeyPreview keyPreview;
+
+    // The picture's context menu, in its order.
+    QAction savePictureAction;
+    QAction saveAnimationAction;
+    QAction shareSeparator;
+    QAction aboutAction;
+    QtShareDialogs shareDialogs;
+    ShareDialogs* dialogs;
+    DragSteering dragSteering;
 };
 
 } // namespace kyrolane
