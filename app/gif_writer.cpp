@@ -95,15 +95,10 @@ GifWriter::GifWriter(int width, int height)
 GifWriter::~GifWriter() = default;
 
 std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
-    if (pixel == lastPixel) {
-        return lastIndex;
-    }
     const auto& colours = GifColours();
     for (int i = 0; i <= GifBackgroundIndex; ++i) {
         if (PixelOf(colours[static_cast<std::size_t>(i)]) == pixel) {
-            lastPixel = pixel;
-            lastIndex = static_cast<std::uint8_t>(i);
-            return lastIndex;
+            return static_cast<std::uint8_t>(i);
         }
     }
     char detail[96];
@@ -112,15 +107,25 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
     throw Error(ErrorKind::InvalidColour, detail);
 }
 
+// Faces are spans of one colour, so the table is searched only where the colour changes.
 void GifWriter::MapFrame(std::span<const std::uint32_t* const> rows) {
     assert(static_cast<int>(rows.size()) == height);
+    std::uint32_t last = lastPixel;
+    std::uint8_t index = lastIndex;
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = rows[static_cast<std::size_t>(y)];
         std::uint8_t* indices = current.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            indices[x] = IndexOf(row[x], x, y);
+            const std::uint32_t pixel = row[x];
+            if (pixel != last) {
+                index = IndexOf(pixel, x, y);
+                last = pixel;
+            }
+            indices[x] = index;
         }
     }
+    lastPixel = last;
+    lastIndex = index;
 }
 
 // The smallest rectangle that holds every pixel that differs from the frame before

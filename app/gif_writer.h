@@ -75,7 +75,7 @@ private:
     std::vector<std::uint8_t> previous;
     // One row as it is stored; the library changes the rows it is given.
     std::vector<std::uint8_t> line;
-    // The last pixel looked up and its index: faces are spans of one colour.
+    // The last pixel looked up and its index.
     std::uint32_t lastPixel = 0;
     std::uint8_t lastIndex = 0;
 };
