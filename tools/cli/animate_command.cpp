@@ -1,9 +1,9 @@
 #include "commands.h"
 #include "diagnostics.h"
-#include "key_sequence.h"
 #include "app/save_bytes.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
+#include "app/visible_check.h"
 
 #include <charconv>
 #include <iostream>
@@ -60,8 +60,11 @@ int Check(const AnimateArgs& out) {
     if (out.turn && out.frames != 0) {
         return UsageError("--frames and --turn cannot both be given", "animate");
     }
-    if (const char bad = FirstBadKey(out.keys); bad != 0) {
-        return UsageError(std::string("--keys takes U, D, L and R, not '") + bad + "'", "animate");
+    for (char key : out.keys) {
+        if (ArrowKeyOfLetter(key) == ArrowKey::Other) {
+            return UsageError(std::string("--keys takes U, D, L and R, not '") + key + "'",
+                              "animate");
+        }
     }
     return 0;
 }
@@ -117,7 +120,7 @@ int AnimateCommand(const std::vector<std::string>& args) {
     try {
         viewer->Start();
         for (char key : parsed.keys) {
-            viewer->KeyDown(KeyOfLetter(key));
+            viewer->KeyDown(ArrowKeyOfLetter(key));
         }
         const int frames = parsed.frames != 0 ? static_cast<int>(parsed.frames)
                                               : TurnFrames(viewer->RateX(), viewer->RateY());
