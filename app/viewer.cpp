@@ -1,6 +1,7 @@
 #include "viewer.h"
 
-#include "model/load_model.h"
+#include "model_files.h"
+
 #include "model/rotate_model.h"
 #include "render/gdi_layer.h"
 #include "render/palette.h"
@@ -36,7 +37,7 @@ void Viewer::StartSteps() {
     // The scratch scene starts as a copy of the one on show, so that entries the new file
     // does not reach keep their values exactly as a load in place would leave them.
     scratch = live;
-    LoadModel(scratch.Store, modelPath);
+    OpenModel(scratch.Store, modelPath);
     double x = StartTilt;
     double y = StartTilt;
     RotateModel(scratch.Store, x, y);

@@ -32,7 +32,8 @@ class Viewer {
 public:
     // The list's Click: ModelPath := the entry's text followed by ".txt".
     void Choose(std::string_view entryText);
-    // A model file named directly (the command-line tool).
+    // A model file named directly (the command-line tool, the window's open action): its
+    // own format, or OFF where the name ends in .off in any case (app/model_files.h).
     void SetModelPath(std::string path) { modelPath = std::move(path); }
 
     // "Старт" steps 1 to 6: load, tilt, rates, prepare the view and check the colours.

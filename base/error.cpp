@@ -66,6 +66,10 @@ constexpr Words KindTable[] = {
     {"invalid floating-point operation", "недопустимая операция с плавающей точкой"},
     {"invalid number", "неверное число"},
     {"invalid colour", "неверный цвет"},
+    {"input past end of line", "чтение за концом строки"},
+    {"invalid header", "неверный заголовок"},
+    {"not supported", "не поддерживается"},
+    {"unexpected item", "лишний элемент"},
 };
 
 // By Subject. {a} and {b} stand for the item's numbers, {axis} for B as x, y or z.
@@ -80,10 +84,12 @@ constexpr Words SubjectTable[] = {
     {"face {a}, vertex number {b}", "грань {a}, номер вершины угла {b}"},
     {"face {a} at draw position {b}", "грань {a} на месте {b} порядка рисования"},
     {"vertex {a}", "вершина {a}"},
+    {"OFF keyword", "ключевое слово OFF"},
+    {"edge count", "число рёбер"},
 };
 
-static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::InvalidColour) + 1);
-static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::Vertex) + 1);
+static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::UnexpectedItem) + 1);
+static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::EdgeCount) + 1);
 
 std::string AxisName(int axis) {
     return axis >= 0 && axis < 3 ? std::string(1, "xyz"[axis]) : "?";

@@ -18,6 +18,10 @@ enum class ErrorKind : std::uint8_t {
     InvalidFloatOperation,
     InvalidNumber,
     InvalidColour,
+    PastEndOfLine,  // an OFF line ends before its item
+    InvalidHeader,  // an OFF file without its keyword
+    Unsupported,    // a form of OFF that the viewer does not read
+    UnexpectedItem, // more on an OFF line than its items
 };
 
 // What was being read or worked on when the error struck. `A` and `B` are the numbers
@@ -33,6 +37,8 @@ enum class Subject : std::uint8_t {
     VertexNumber,   // A = face, B = corner
     FaceAtPosition, // A = face, B = draw position
     Vertex,         // A = vertex number
+    Keyword,        // an OFF file's first word
+    EdgeCount,      // an OFF file's third count, read and ignored
 };
 
 struct Item {

@@ -1,5 +1,7 @@
 #include "detail/item_reader.h"
 
+#include "detail/number_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -15,89 +17,6 @@ namespace {
 
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The shape of a number item, checked before any conversion so that texts such as
-// "inf", "0x10" or "+-1", which a converter might take, are refused.
-struct NumberShape {
-    bool valid = false;
-    bool fraction = false; // a full stop or an exponent
-    // The power of ten of the first significant digit, for telling overflow from
-    // underflow when the value leaves the float range.
-    long long magnitude = 0;
-};
-
-NumberShape Inspect(const char* text, std::size_t length) {
-    NumberShape shape;
-    std::size_t i = 0;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t intDigits = 0;
-    long long leadingZeros = 0;
-    bool significant = false;
-    while (i < length && IsDigit(text[i])) {
-        if (!significant && text[i] == '0') {
-            ++leadingZeros;
-        } else {
-            significant = true;
-        }
-        ++intDigits;
-        ++i;
-    }
-    std::size_t fracDigits = 0;
-    long long fracZeros = 0;
-    if (i < length && text[i] == '.') {
-        shape.fraction = true;
-        ++i;
-        while (i < length && IsDigit(text[i])) {
-            if (!significant && text[i] == '0') {
-                ++fracZeros;
-            } else {
-                significant = true;
-            }
-            ++fracDigits;
-            ++i;
-        }
-    }
-    if (intDigits + fracDigits == 0) {
-        return shape;
-    }
-    long long exponent = 0;
-    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
-        shape.fraction = true;
-        ++i;
-        bool negative = false;
-        if (i < length && (text[i] == '+' || text[i] == '-')) {
-            negative = text[i] == '-';
-            ++i;
-        }
-        if (i == length) {
-            return shape;
-        }
-        while (i < length && IsDigit(text[i])) {
-            exponent = std::min<long long>(exponent * 10 + (text[i] - '0'), 1'000'000);
-            ++i;
-        }
-        if (negative) {
-            exponent = -exponent;
-        }
-    }
-    if (i != length) {
-        return shape;
-    }
-    const long long intSignificant = static_cast<long long>(intDigits) - leadingZeros;
-    shape.magnitude = exponent + (intSignificant > 0 ? intSignificant - 1 : -(fracZeros + 1));
-    shape.valid = true;
-    return shape;
-}
-
-// std::from_chars takes no leading '+'.
-const char* SkipPlus(const char* text) {
-    return *text == '+' ? text + 1 : text;
 }
 
 } // namespace

@@ -33,6 +33,7 @@ Kyrolane::Kyrolane(QWidget* parent)
     spinTimer.setInterval(TickMilliseconds);
     spinTimer.setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
+    AddOpenAction();
     AddShareActions();
     OnLoad();
 }

@@ -2,6 +2,7 @@
 
 #include "drag_steering.h"
 #include "error_reporter.h"
+#include "file_chooser.h"
 #include "key_preview.h"
 #include "picture_box.h"
 #include "share_dialogs.h"
@@ -45,6 +46,15 @@ public:
     void OnLoad();
     void OnUnload();
     void OnTick();
+    // "Открыть модель…" (Ctrl+O, and the picture's context menu): a file from the chooser
+    // becomes the model that "Старт" loads, as a list entry does; nothing while the list
+    // is locked.
+    void OnOpen();
+
+    // A model file named directly (the command line, the chooser), chosen as a list entry
+    // is chosen: "Старт" reads it (as OFF where its name ends in .off), and the list's
+    // field shows its name.
+    void ChooseFile(const QString& path);
 
     // The picture's context menu and the mouse: save the frame on show as PNG, record
     // the spin from the state on show as an animated GIF, about the program, and a drag
@@ -57,6 +67,9 @@ public:
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
     void UseReporter(ErrorReporter& replacement) { reporter = &replacement; }
+    // Files are chosen by `replacement` from now on instead of a dialog; it must outlive
+    // the window.
+    void UseFileChooser(FileChooser& replacement) { fileChooser = &replacement; }
     // The same for the dialogs of saving and of «О программе».
     void UseDialogs(ShareDialogs& replacement) { dialogs = &replacement; }
 
@@ -71,6 +84,7 @@ private:
     void PlaceControls();
     void FillList();
     void ConnectHandlers();
+    void AddOpenAction();
     void AddShareActions();
     void UpdateShareActions();
     QImage BackBuffer() const;
@@ -84,6 +98,8 @@ private:
     bool loaded = false;
     MessageBoxReporter messageBox;
     ErrorReporter* reporter;
+    DialogFileChooser fileDialog;
+    FileChooser* fileChooser = &fileDialog;
 
     // Declared in tab order; destroyed, as members, before the widget base would.
     QPushButton startButton;
@@ -92,6 +108,7 @@ private:
     QComboBox solidList;
     QTimer spinTimer;
     KeyPreview keyPreview;
+    QAction openAction;
 
     // The picture's context menu, in its order.
     QAction savePictureAction;

@@ -1,5 +1,5 @@
 #include "tools/solidgen/convex_hull.h"
-#include "tools/solidgen/graph_colouring.h"
+#include "model/graph_colouring.h"
 #include "tools/solidgen/split_faces.h"
 #include "tools/solidgen/uniform_points.h"
 

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* CheckHelp = R"(Usage: kyrolane-cli check FILE...
 
 Reads each model file as the viewer's "Старт" does (load, tilt, prepare the view, check
-the colours) and reports what would make it fail, then what the format allows but most
+the colours; a name ending in .off is read as OFF, coloured and fitted) and reports what would make it fail, then what the format allows but most
 likely was not meant: vertex numbers that name no vertex of the solid, faces of fewer
 than three corners, an open surface (an edge not shared by exactly two faces),
 neighbouring faces of one colour that do not lie in one plane, and faces painted over

@@ -21,6 +21,8 @@ Commands:
                                         or its depth-buffer picture
   animate FILE -o OUT.gif [--keys SEQ] [--frames N | --turn]
                                         record the spin as a looping animated GIF
+  convert IN OUT [--no-fit]             convert a model between the model file (.txt)
+                                        and OFF (.off), either way
 
 Run 'kyrolane-cli COMMAND --help' for a command's options.
 )";
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     }
     if (command == "animate") {
         return AnimateCommand(args);
+    }
+    if (command == "convert") {
+        return ConvertCommand(args);
     }
     return UsageError("unknown command '" + command + "'", "");
 }

@@ -23,7 +23,8 @@ constexpr const char* RenderHelp =
     R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
-(default 1) after "Старт" on FILE, as an 8-bit RGB PNG.
+(default 1) after "Старт" on FILE (a model file, or OFF where the name ends in .off),
+as an 8-bit RGB PNG.
 
   -o, --output OUT.png  where to write the picture
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
