@@ -130,7 +130,7 @@ void GifWriter::MapFrame(std::span<const std::uint32_t* const> rows) {
 
 // The smallest rectangle that holds every pixel that differs from the frame before
 // (half-open: Left + Width is the first column past it). A frame equal to the one before
-// still needs an image, so it stores its top-left pixel again.
+// still needs an image to hold its delay, so it stores its top-left pixel, unchanged.
 GifWriter::Rect GifWriter::Changed() const {
     int left = width;
     int right = 0;
