@@ -32,7 +32,8 @@ QColor Blend(const QColor& colour, const QColor& background, double share) {
 Kyrolane::Kyrolane(QWidget* parent)
     : QWidget(parent), messageBox(*this), reporter(&messageBox),
       startButton(QStringLiteral("Старт"), this), finishButton(QStringLiteral("Финиш"), this),
-      picture(*this, PicturePlace), solidList(this), spinTimer(this), keyPreview(*this) {
+      picture(*this, PicturePlace), solidList(this), spinTimer(this), keyPreview(*this),
+      shareDialogs(*this), dialogs(&shareDialogs), dragSteering(picture) {
     setObjectName(QStringLiteral("Kyrolane"));
     setWindowTitle(QStringLiteral("Kyrolane"));
     PlaceControls();
@@ -43,6 +44,7 @@ Kyrolane::Kyrolane(QWidget* parent)
     spinTimer.setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
     AddOpenAction();
+    AddShareActions();
     OnLoad();
 }
 
@@ -65,6 +67,7 @@ void Kyrolane::OnStart() {
     if (!spinTimer.isActive()) {
         spinTimer.start();
     }
+    UpdateShareActions();
 }
 
 void Kyrolane::OnFinish() {
@@ -99,6 +102,7 @@ void Kyrolane::OnTick() {
     solidList.setEnabled(false);
     try {
         viewer.Tick(gdi, surface);
+        UpdateShareActions();
     } catch (Error& e) {
         // The animation stops as "Финиш" stops it; the last good frame stays on show.
         OnFinish();

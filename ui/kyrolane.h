@@ -1,19 +1,24 @@
 #pragma once
 
+#include "drag_steering.h"
 #include "error_reporter.h"
 #include "file_chooser.h"
 #include "key_preview.h"
 #include "picture_box.h"
+#include "share_dialogs.h"
 #include "render/gdi_layer.h"
 #include "render/frame.h"
 #include "app/viewer.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -52,6 +57,14 @@ public:
     // field shows its name.
     void ChooseFile(const QString& path);
 
+    // The picture's context menu and the mouse: save the frame on show as PNG, record
+    // the spin from the state on show as an animated GIF, about the program, and a drag
+    // that steers as the arrow keys do.
+    void OnSavePicture();
+    void OnSaveAnimation();
+    void OnAbout();
+    void OnPictureDrag(ArrowKey key);
+
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
     void UseReporter(ErrorReporter& replacement) { reporter = &replacement; }
@@ -60,6 +73,8 @@ public:
     void UseFileChooser(FileChooser& replacement) { fileChooser = &replacement; }
     // Where the list's model files are looked for (by default the current folder only).
     void UseSolidsFolders(SolidsFolders folders) { viewer.SetSolidsFolders(std::move(folders)); }
+    // The same for the dialogs of saving and of «О программе».
+    void UseDialogs(ShareDialogs& replacement) { dialogs = &replacement; }
 
     const Viewer& State() const { return viewer; }
     const Gdi& Drawing() const { return gdi; }
@@ -74,6 +89,11 @@ private:
     void KeepLockedListLegible();
     void ConnectHandlers();
     void AddOpenAction();
+    void AddShareActions();
+    void UpdateShareActions();
+    QImage BackBuffer() const;
+    QString SuggestedName(const QString& suffix) const;
+    void Save(const QString& path, std::span<const std::uint8_t> bytes);
 
     Viewer viewer;
     Gdi gdi;
@@ -93,6 +113,15 @@ private:
     QTimer spinTimer;
     KeyPreview keyPreview;
     QAction openAction;
+
+    // The picture's context menu, in its order.
+    QAction savePictureAction;
+    QAction saveAnimationAction;
+    QAction shareSeparator;
+    QAction aboutAction;
+    QtShareDialogs shareDialogs;
+    ShareDialogs* dialogs;
+    DragSteering dragSteering;
 };
 
 } // namespace kyrolane

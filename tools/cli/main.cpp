@@ -20,6 +20,8 @@ Commands:
   render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
                                         write the frame the viewer paints at tick N,
                                         or its depth-buffer picture
+  animate FILE -o OUT.gif [--keys SEQ] [--frames N | --turn]
+                                        record the spin as a looping animated GIF
   convert IN OUT [--no-fit]             convert a model between the model file (.txt)
                                         and OFF (.off), either way
 
@@ -63,6 +65,9 @@ int main(int argc, char** argv) {
     }
     if (command == "render") {
         return RenderCommand(args);
+    }
+    if (command == "animate") {
+        return AnimateCommand(args);
     }
     if (command == "convert") {
         return ConvertCommand(args);
