@@ -56,6 +56,23 @@ SaveResult SaveBytes(const std::string& path, std::span<const std::uint8_t> byte
     if (!input.empty() && SameFile(path, input)) {
         return {SaveFailure::SameAsInput, 0};
     }
+    // A device or a pipe cannot be renamed over (as root, the rename would put a plain
+    // file in the place of /dev/full): it is written in place.
+    if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            return {SaveFailure::CannotReplace, EISDIR};
+        }
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) {
+            return {SaveFailure::CannotCreate, errno};
+        }
+        const bool written = WriteAll(fd, bytes);
+        const int writeErrno = errno;
+        if (::close(fd) != 0 || !written) {
+            return {SaveFailure::CannotWrite, written ? errno : writeErrno};
+        }
+        return {};
+    }
     const std::filesystem::path target(path);
     std::string temporary =
         (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();

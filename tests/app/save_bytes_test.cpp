@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,14 @@ TEST(SaveBytes, RefusesTheInputAndReportsWhatFailed) {
     EXPECT_EQ(SaveBytes((dir.Path() / "folder").string(), Bytes("x")).Failure,
               SaveFailure::CannotReplace);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+}
+
+TEST(SaveBytes, WritesADeviceInPlaceAndNeverRenamesOverIt) {
+    const SaveResult full = SaveBytes("/dev/full", Bytes("GIF89a"));
+    EXPECT_EQ(full.Failure, SaveFailure::CannotWrite);
+    EXPECT_EQ(full.Errno, ENOSPC);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "the device stays";
+    EXPECT_TRUE(SaveBytes("/dev/null", Bytes("GIF89a")).Ok());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/spin_recording.h"
 #include "app/viewer.h"
 #include "app/visible_check.h"
+#include "base/escape.h"
 
 #include <charconv>
 #include <iostream>
@@ -131,7 +132,8 @@ int AnimateCommand(const std::vector<std::string>& args) {
         return 1;
     }
     if (const SaveResult saved = SaveBytes(parsed.output, gif, parsed.file); !saved.Ok()) {
-        std::cerr << "kyrolane-cli: " << SaveFailureText(parsed.output, saved) << "\n";
+        std::cerr << "kyrolane-cli: " << EscapedText(SaveFailureText(parsed.output, saved))
+                  << "\n";
         return 1;
     }
     return 0;
