@@ -14,13 +14,15 @@ namespace kyrolane {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, std::string reason) {
+// `error` is the system's number of the reason, 0 for a refusal of our own.
+[[noreturn]] void Fail(const std::string& path, std::string reason, int error = 0) {
     throw Error(ErrorKind::CannotWrite, std::move(reason), {},
-                FilePlace{path == StandardOutput ? "standard output" : path});
+                FilePlace{path == StandardOutput ? "standard output" : path})
+        .WithSystemError(error);
 }
 
-std::string Reason(int error) {
-    return std::strerror(error);
+[[noreturn]] void FailFor(const std::string& path, int error, const std::string& before = {}) {
+    Fail(path, before + std::strerror(error), error);
 }
 
 // "-" among the inputs is standard input.
@@ -67,14 +69,14 @@ void WriteInPlace(const std::string& path, const std::string& target,
                   std::span<const std::byte> bytes) {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        Fail(path, Reason(errno));
+        FailFor(path, errno);
     }
     const int error = WriteAll(fd, bytes);
     if (::close(fd) != 0 && error == 0) {
-        Fail(path, Reason(errno));
+        FailFor(path, errno);
     }
     if (error != 0) {
-        Fail(path, Reason(error));
+        FailFor(path, error);
     }
 }
 
@@ -98,7 +100,7 @@ void WriteAndRename(const std::string& path, const std::string& target, mode_t m
     std::string temporary = TemporaryName(target);
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        Fail(path, "cannot make a temporary file beside it: " + Reason(errno));
+        FailFor(path, errno, "cannot make a temporary file beside it: ");
     }
     // A file system without modes keeps its own; that is no failure of the write.
     (void)::fchmod(fd, mode);
@@ -116,7 +118,7 @@ void WriteAndRename(const std::string& path, const std::string& target, mode_t m
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        Fail(path, Reason(error));
+        FailFor(path, error);
     }
 }
 
@@ -170,10 +172,10 @@ void CheckOutputFile(const std::string& path, std::span<const std::string> input
         if (errno == ENOENT) {
             return; // a new file
         }
-        Fail(path, Reason(errno));
+        FailFor(path, errno);
     }
     if (S_ISDIR(target.st_mode)) {
-        Fail(path, Reason(EISDIR));
+        FailFor(path, EISDIR);
     }
     RefuseInputs(path, target, inputs);
 }
@@ -183,7 +185,7 @@ void WriteOutputFile(const std::string& path, std::span<const std::byte> bytes,
     CheckOutputFile(path, inputs);
     if (path == StandardOutput) {
         if (const int error = WriteAll(STDOUT_FILENO, bytes); error != 0) {
-            Fail(path, Reason(error));
+            FailFor(path, error);
         }
         return;
     }

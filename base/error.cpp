@@ -33,6 +33,11 @@ Error& Error::Because(OpenFailure why) {
     return *this;
 }
 
+Error& Error::WithSystemError(int number) {
+    systemError = number;
+    return *this;
+}
+
 Error& Error::Finding(std::string text) {
     found = std::move(text);
     return *this;

@@ -113,6 +113,10 @@ public:
     // Why the file could not be opened; None for every other kind.
     OpenFailure Reason() const { return reason; }
     Error& Because(OpenFailure why);
+    // The system's error number behind a file that could not be written (0 where the
+    // refusal was ours: the output is an input), for words in another language.
+    int SystemError() const { return systemError; }
+    Error& WithSystemError(int number);
     // The text of the item as the file has it, for a number that could not be read.
     const std::string& Found() const { return found; }
     Error& Finding(std::string text);
@@ -131,6 +135,7 @@ private:
     Item item;
     FilePlace place;
     OpenFailure reason = OpenFailure::None;
+    int systemError = 0;
     std::string found;
     std::vector<std::string> tried;
     std::string message;
