@@ -1,19 +1,16 @@
 #include "off_reader.h"
 
+#include "detail/byte_source.h"
 #include "detail/number_text.h"
 
 #include "base/numeric.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstddef>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace kyrolane {
 
@@ -41,7 +38,6 @@ std::string Quoted(std::string_view text) {
 class OffLexer {
 public:
     explicit OffLexer(const std::string& path);
-    ~OffLexer();
     OffLexer(const OffLexer&) = delete;
     OffLexer& operator=(const OffLexer&) = delete;
 
@@ -74,7 +70,7 @@ private:
     void Advance();
     void SkipBlanks();
 
-    int fd = -1;
+    detail::FileSource file;
     const std::string& path; // the caller's name, kept only while the file is read
     char buffer[4096];
     std::size_t position = 0;
@@ -92,29 +88,13 @@ private:
     ColumnNumber tokenColumn = 1;
 };
 
-OffLexer::OffLexer(const std::string& path) : path(path) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        Fail(ErrorKind::CannotOpen, std::strerror(errno), {}, 0, 0);
-    }
-    // Only a plain file is a model: a folder cannot be read, and a pipe or device could
-    // keep the viewer waiting for ever.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        Fail(ErrorKind::CannotOpen, "not a regular file", {}, 0, 0);
-    }
+// Opened as the model file reader opens a file: the same files are models, and a failure
+// gives the same reasons.
+OffLexer::OffLexer(const std::string& path) : file(path), path(path) {
     // A byte-order mark, as some editors write at the start of a UTF-8 file, is no item.
     // The first read fills the buffer from the start of the file.
     if (Peek() >= 0 && length >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0) {
         position = 3;
-    }
-}
-
-OffLexer::~OffLexer() {
-    if (fd >= 0) {
-        ::close(fd);
     }
 }
 
@@ -125,16 +105,12 @@ void OffLexer::Fail(ErrorKind kind, std::string detail, Item what, LineNumber at
 
 int OffLexer::Peek() {
     if (position == length && !atEnd) {
-        ssize_t got;
-        do {
-            got = ::read(fd, buffer, sizeof buffer);
-        } while (got < 0 && errno == EINTR);
-        if (got <= 0) {
-            atEnd = true;
-            length = 0;
-        } else {
-            length = static_cast<std::size_t>(got);
+        const ssize_t got = file.Read(buffer, sizeof buffer);
+        if (got < 0) {
+            Fail(ErrorKind::CannotRead, std::strerror(static_cast<int>(-got)), {}, line, column);
         }
+        atEnd = got == 0;
+        length = static_cast<std::size_t>(got);
         position = 0;
     }
     return atEnd ? -1 : static_cast<unsigned char>(buffer[position]);

@@ -272,12 +272,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadOff, AFileThatCannotBeOpenedHasNoLine) {
     TempDir dir;
     Loaded loaded;
-    for (const std::string& path : {(dir.Path() / "missing.off").string(), dir.Path().string()}) {
+    const struct {
+        std::string path;
+        OpenFailure reason;
+    } cases[] = {
+        {(dir.Path() / "missing.off").string(), OpenFailure::NoSuchFile},
+        {dir.Path().string(), OpenFailure::Folder},
+    };
+    for (const auto& [path, reason] : cases) {
         try {
             LoadOff(loaded.store, loaded.colours, path);
             FAIL() << path;
         } catch (const Error& e) {
             EXPECT_EQ(e.Kind(), ErrorKind::CannotOpen);
+            EXPECT_EQ(e.Reason(), reason) << path;
             EXPECT_EQ(e.Place().File, path);
             EXPECT_EQ(e.Place().Line, 0);
         }
