@@ -1,5 +1,6 @@
 // kyrolane-cli animate run as a program: giflib decodes its GIF of every solid to the
 // frames that render writes for the same ticks, and the same arguments give the same bytes.
+#include "cli_run.h"
 #include "tests/support/gif_decoder.h"
 #include "tests/support/temp_dir.h"
 
@@ -7,52 +8,23 @@
 
 #include <QImage>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace kyrolane {
 namespace {
 
+using testing::Cli;
+using testing::CliRun;
 using testing::DecodeGifFile;
 using testing::DecodedGif;
+using testing::Quote;
 using testing::TempDir;
-
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-struct CliRun {
-    int status = -1;
-    std::string out; // standard output, standard error after it
-};
-
-CliRun Cli(const std::vector<std::string>& args, const std::string& folder,
-           const std::string& standardOutput = "") {
-    std::string command = "cd " + Quote(folder) + " && " + Quote(KYROLANE_CLI);
-    for (const std::string& arg : args) {
-        command += " " + Quote(arg);
-    }
-    command += standardOutput.empty() ? " 2>&1" : " >" + Quote(standardOutput) + " 2>&1";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -126,7 +98,9 @@ TEST(CliAnimate, AFullTurnByDefaultTheSameBytesEveryRunAndStandardOutput) {
     ASSERT_EQ(Cli({"animate", "куб.txt", "--keys", "RRRRU", "-o", second, "--turn"}, KYROLANE_SOLIDS_DIR)
                   .status,
               0);
-    ASSERT_EQ(Cli({"animate", "куб.txt", "--keys", "RRRRU", "-o", "-"}, KYROLANE_SOLIDS_DIR, piped).status,
+    ASSERT_EQ(Cli({"animate", "куб.txt", "--keys", "RRRRU", "-o", "-"}, KYROLANE_SOLIDS_DIR,
+                  ">" + Quote(piped) + " 2>&1")
+                  .status,
               0);
     const std::string bytes = ReadAll(first);
     EXPECT_EQ(bytes, ReadAll(second));

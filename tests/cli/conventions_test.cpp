@@ -1,6 +1,7 @@
 // The command-line conventions of kyrolane-cli, kyrolane-solidgen and the window's
 // program: results on standard output, diagnostics on standard error, - as standard
 // input, --help and --version, and no guessing at what an argument means.
+#include "cli_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 namespace kyrolane {
 namespace {
 
+using testing::Quote;
 using testing::TempDir;
 
 struct ProgramRun {
@@ -25,14 +27,6 @@ struct ProgramRun {
     std::string out;
     std::string err;
 };
-
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
 
 std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
