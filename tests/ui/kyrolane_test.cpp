@@ -1,13 +1,13 @@
 // The viewer's window driven as a user drives it: clicks on its controls, keys through
 // its platform window, choices in the list's drop-down, and the timer's ticks.
 #include "image_check.h"
+#include "window_fixture.h"
 #include "app/solids.h"
 #include "tests/support/temp_dir.h"
 #include "ui/error_message.h"
 #include "ui/kyrolane.h"
 
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -26,14 +26,13 @@
 #include <string>
 #include <vector>
 
-using kyrolane::Error;
-using kyrolane::ErrorReporter;
 using kyrolane::FaceOrder;
-using kyrolane::Kyrolane;
 using kyrolane::ModelStore;
-using kyrolane::PictureBox;
 using kyrolane::testing::CompareImages;
+using kyrolane::testing::CurrentFolder;
+using kyrolane::testing::Exactly;
 using kyrolane::testing::TempDir;
+using kyrolane::testing::WindowFixture;
 
 namespace {
 
@@ -90,21 +89,6 @@ std::string TurnOverflowModel() {
     return text;
 }
 
-// Exact text of a float, so that a comparison shows the value and allows no tolerance.
-QString Exactly(double value) {
-    return QString::number(value, 'g', 17);
-}
-
-struct CapturedReports final : ErrorReporter {
-    std::vector<Error> Errors;
-    void Report(const Error& error) override { Errors.push_back(error); }
-};
-
-// Holds back the timer's events, so that a test runs each tick itself; the timer stays on.
-struct TickGate final : QObject {
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
 // Everything a failed "Старт" must leave as it was.
 struct Snapshot {
     ModelStore Store;
@@ -121,7 +105,7 @@ struct Snapshot {
 
 } // namespace
 
-class KyrolaneTest : public QObject {
+class KyrolaneTest : public WindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -156,28 +140,12 @@ private Q_SLOTS:
     void CloseStopsTheTimerAndReleasesTheSurface();
 
 private:
-    QPushButton* StartButton() const { return window->findChild<QPushButton*>("startButton"); }
-    QPushButton* FinishButton() const { return window->findChild<QPushButton*>("finishButton"); }
-    QComboBox* SolidList() const { return window->findChild<QComboBox*>("solidList"); }
-    PictureBox* Picture() const { return window->findChild<PictureBox*>("picture"); }
-    QTimer* SpinTimer() const { return window->findChild<QTimer*>("spinTimer"); }
-    const kyrolane::Viewer& State() const { return window->State(); }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window->windowHandle(), key, modifiers);
-    }
-    void ClickStart() { QTest::mouseClick(StartButton(), Qt::LeftButton); }
-    void ClickFinish() { QTest::mouseClick(FinishButton(), Qt::LeftButton); }
     void Tick() { window->OnTick(); }
-    void Choose(int entry);
     Snapshot Take() const;
     void CompareWith(const Snapshot& before);
 
-    std::filesystem::path startFolder;
     TempDir models;
-    std::optional<Kyrolane> window;
-    CapturedReports reports;
-    TickGate gate;
+    std::optional<CurrentFolder> inModels;
 };
 
 void KyrolaneTest::initTestCase() {
@@ -187,39 +155,20 @@ void KyrolaneTest::initTestCase() {
     models.Write("октаэдр.txt", "0 0 0\n");
     models.Write("усеченный тетраэдр.txt", "3 0 1\n1 0 0\n0 1 0\n0 0 1\n16 3 1 2 3\n");
     models.Write("неправильная звезда.txt", TurnOverflowModel());
-    // The viewer opens its model files relative to the current folder.
-    startFolder = std::filesystem::current_path();
-    std::filesystem::current_path(models.Path());
+    inModels.emplace(models.Path());
 }
 
 void KyrolaneTest::cleanupTestCase() {
-    std::filesystem::current_path(startFolder);
+    inModels.reset();
 }
 
 void KyrolaneTest::init() {
-    reports.Errors.clear();
-    window.emplace();
-    window->UseReporter(reports);
-    SpinTimer()->installEventFilter(&gate);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    CreateWindow();
+    QVERIFY(ShowWindow());
 }
 
 void KyrolaneTest::cleanup() {
     window.reset();
-}
-
-// Chooses an entry as the mouse or the keys do: in the open drop-down, then Return.
-void KyrolaneTest::Choose(int entry) {
-    QComboBox* list = SolidList();
-    list->showPopup();
-    QWidget* popup = QApplication::activePopupWidget();
-    QVERIFY(popup != nullptr);
-    list->view()->setCurrentIndex(list->model()->index(entry, 0));
-    QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
-    QVERIFY(QApplication::activePopupWidget() == nullptr);
-    QCOMPARE(list->currentIndex(), entry);
 }
 
 Snapshot KyrolaneTest::Take() const {
@@ -610,9 +559,7 @@ void KyrolaneTest::FailedTickStopsTheAnimation() {
 void KyrolaneTest::DefaultReporterShowsAModalMessageAfterTheHandler() {
     // A fresh window with its own message box.
     window.emplace();
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    QVERIFY(ShowWindow());
     Choose(MissingEntry);
     bool handlerReturned = false;
     bool shownAfterTheHandler = false;

@@ -1,37 +1,27 @@
 // The window's own model files: one named on the command line, one chosen with Ctrl+O or
 // the picture's context menu (the dialog replaced), then "Старт".
+#include "window_fixture.h"
 #include "app/solids.h"
 #include "tests/support/temp_dir.h"
 #include "ui/kyrolane.h"
 
-#include <QAbstractItemView>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 using kyrolane::Error;
-using kyrolane::ErrorReporter;
 using kyrolane::FileChooser;
-using kyrolane::Kyrolane;
-using kyrolane::PictureBox;
+using kyrolane::testing::WindowFixture;
 
 namespace {
 
 QString DataFile(const char* name) {
     return QStringLiteral(KYROLANE_TEST_DATA_DIR "/") + QString::fromUtf8(name);
 }
-
-struct CapturedReports final : ErrorReporter {
-    std::vector<Error> Errors;
-    void Report(const Error& error) override { Errors.push_back(error); }
-};
 
 // Answers every question with `answer` and counts them.
 struct FixedChooser final : FileChooser {
@@ -43,14 +33,9 @@ struct FixedChooser final : FileChooser {
     }
 };
 
-// Holds back the timer's events, so that a test runs each tick itself; the timer stays on.
-struct TickGate final : QObject {
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
 } // namespace
 
-class OpenTest : public QObject {
+class OpenTest : public WindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -65,33 +50,18 @@ private Q_SLOTS:
     void BadOffFileIsReportedAtItsPlace();
 
 private:
-    QPushButton* StartButton() const { return window->findChild<QPushButton*>("startButton"); }
-    QComboBox* SolidList() const { return window->findChild<QComboBox*>("solidList"); }
-    PictureBox* Picture() const { return window->findChild<PictureBox*>("picture"); }
-    QTimer* SpinTimer() const { return window->findChild<QTimer*>("spinTimer"); }
-    const kyrolane::Viewer& State() const { return window->State(); }
-
-    void PressCtrlO() { QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier); }
-    void ClickStart() { QTest::mouseClick(StartButton(), Qt::LeftButton); }
+    void PressCtrlO() { Press(Qt::Key_O, Qt::ControlModifier); }
     // "Старт" and the first tick: the solid on show comes from `path`.
     void StartAndTick(const QString& path, int vertices);
 
-    std::optional<Kyrolane> window;
-    CapturedReports reports;
     FixedChooser chooser;
-    TickGate gate;
 };
 
 void OpenTest::init() {
-    reports.Errors.clear();
     chooser = {};
-    window.emplace();
-    window->UseReporter(reports);
+    CreateWindow();
     window->UseFileChooser(chooser);
-    SpinTimer()->installEventFilter(&gate);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    QVERIFY(ShowWindow());
 }
 
 void OpenTest::cleanup() {
@@ -152,12 +122,7 @@ void OpenTest::ChoosingAnEntryGoesBackToTheListsFiles() {
     window->ChooseFile(DataFile("tetrahedron.off"));
     // Entry 0 again, the one shown before the file: the list's field and the path follow.
     for (int entry : {0, 4}) {
-        QComboBox* list = SolidList();
-        list->showPopup();
-        QWidget* popup = QApplication::activePopupWidget();
-        QVERIFY(popup != nullptr);
-        list->view()->setCurrentIndex(list->model()->index(entry, 0));
-        QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+        Choose(entry);
         const std::string name = kyrolane::SolidNames[static_cast<std::size_t>(entry)];
         QCOMPARE(SolidList()->currentText(), QString::fromStdString(name));
         QCOMPARE(State().ModelPath(), name + ".txt");

@@ -3,6 +3,7 @@
 // own next ticks paint and leaves the window as it was, shortcuts stay off the key
 // handling, and a drag gives the rates of the equivalent arrow presses.
 #include "image_check.h"
+#include "window_fixture.h"
 #include "app/spin_recording.h"
 #include "tests/support/counting_new.h"
 #include "tests/support/gif_decoder.h"
@@ -26,23 +27,17 @@
 #include <vector>
 
 using kyrolane::ArrowKey;
-using kyrolane::Error;
-using kyrolane::ErrorReporter;
-using kyrolane::Kyrolane;
 using kyrolane::ModelStore;
-using kyrolane::PictureBox;
 using kyrolane::ShareDialogs;
 using kyrolane::testing::CompareImages;
+using kyrolane::testing::CurrentFolder;
 using kyrolane::testing::DecodeGifFile;
 using kyrolane::testing::DecodedGif;
+using kyrolane::testing::Exactly;
 using kyrolane::testing::TempDir;
+using kyrolane::testing::WindowFixture;
 
 namespace {
-
-struct CapturedReports final : ErrorReporter {
-    std::vector<Error> Errors;
-    void Report(const Error& error) override { Errors.push_back(error); }
-};
 
 // Answers every dialog in the user's place and writes down what was asked.
 struct AnsweringDialogs final : ShareDialogs {
@@ -70,15 +65,6 @@ struct AnsweringDialogs final : ShareDialogs {
     void About(const QString&, const QString& text) override { AboutText = text; }
 };
 
-// Holds back the timer's events, so that a test runs each tick itself; the timer stays on.
-struct TickGate final : QObject {
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
-QString Exactly(double value) {
-    return QString::number(value, 'g', 17);
-}
-
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -98,7 +84,7 @@ constexpr const char* FarSolid = "2 0 1\n1e308 0 0\n-1e308 0 0\n1 4 1 1 2 2\n";
 
 } // namespace
 
-class ShareTest : public QObject {
+class ShareTest : public WindowFixture {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -122,24 +108,15 @@ private Q_SLOTS:
     void MouseEventsAllocateNothing();
 
 private:
-    PictureBox* Picture() const { return window->findChild<PictureBox*>("picture"); }
-    QTimer* SpinTimer() const { return window->findChild<QTimer*>("spinTimer"); }
-    const kyrolane::Viewer& State() const { return window->State(); }
     QAction* Action(const char* name) const;
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(window->windowHandle(), key, modifiers);
-    }
     void StartAndTick(const char* keys, int ticks);
     QImage BackBuffer() const;
     void Drag(Qt::MouseButton button, const std::vector<QPoint>& travel);
 
-    std::filesystem::path startFolder;
     TempDir models;
+    std::optional<CurrentFolder> inModels;
     TempDir outputs;
-    std::optional<Kyrolane> window;
-    CapturedReports reports;
     AnsweringDialogs dialogs;
-    TickGate gate;
 };
 
 void ShareTest::initTestCase() {
@@ -147,24 +124,18 @@ void ShareTest::initTestCase() {
         std::filesystem::path(KYROLANE_SOLIDS_DIR) / "додекаэдр.txt";
     models.Write("додекаэдр.txt", ReadAll(solid));
     models.Write("неправильная звезда.txt", FarSolid);
-    startFolder = std::filesystem::current_path();
-    std::filesystem::current_path(models.Path());
+    inModels.emplace(models.Path());
 }
 
 void ShareTest::cleanupTestCase() {
-    std::filesystem::current_path(startFolder);
+    inModels.reset();
 }
 
 void ShareTest::init() {
-    reports.Errors.clear();
     dialogs = AnsweringDialogs{};
-    window.emplace();
-    window->UseReporter(reports);
+    CreateWindow();
     window->UseDialogs(dialogs);
-    SpinTimer()->installEventFilter(&gate);
-    window->show();
-    window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    QVERIFY(ShowWindow());
 }
 
 void ShareTest::cleanup() {
