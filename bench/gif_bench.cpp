@@ -5,22 +5,18 @@
 //
 //   build-bench/bench/gif_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/bench_support.h"
 #include "app/gif_writer.h"
 #include "app/spin_recording.h"
-#include "app/viewer.h"
-#include "render/frame.h"
-#include "render/gdi_layer.h"
-#include "render/image_target.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -31,26 +27,16 @@ using Clock = std::chrono::steady_clock;
 // The spin of the measured frames: a few presses about both axes, as a user records.
 constexpr int SpinPresses = 2;
 
-struct Recording {
-    Viewer viewer;
-    Gdi gdi;
-    ImageTarget picture{FrameWidth, FrameHeight};
-    DrawingSurface surface;
+// The spinning solid and the rows of its back buffer, as the recording hands them to the
+// GIF writer.
+struct Recording : bench::SpinningSolid {
     std::array<const std::uint32_t*, FrameHeight> rows{};
 
-    explicit Recording(const std::string& path) {
-        CreateSurface(gdi, surface, gdi.CreateWindowTarget(picture));
-        viewer.SetModelPath(path);
-        viewer.Start();
-        for (int i = 0; i < SpinPresses; ++i) {
-            viewer.KeyDown(ArrowKey::Up);
-            viewer.KeyDown(ArrowKey::Right);
-        }
+    explicit Recording(const std::string& path) : SpinningSolid(path, SpinPresses) {
         for (int y = 0; y < FrameHeight; ++y) {
             rows[static_cast<std::size_t>(y)] = gdi.BitmapRow(surface.BufferBitmap, y);
         }
     }
-    ~Recording() { ReleaseSurface(gdi, surface); }
 };
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
@@ -89,14 +75,7 @@ void GifFrame(benchmark::State& state, const std::string& path) {
 }
 
 void RegisterAll() {
-    std::vector<fs::path> solids;
-    for (const auto& entry : fs::directory_iterator(KYROLANE_SOLIDS_DIR)) {
-        if (entry.path().extension() == ".txt") {
-            solids.push_back(entry.path());
-        }
-    }
-    std::sort(solids.begin(), solids.end());
-    for (const fs::path& solid : solids) {
+    for (const fs::path& solid : bench::SolidFiles(KYROLANE_SOLIDS_DIR)) {
         benchmark::RegisterBenchmark(("GifFrame/" + solid.stem().string()).c_str(), GifFrame,
                                      solid.string())
             ->UseManualTime()
@@ -108,8 +87,5 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
     RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kyrolane::bench::RunBenchmarks(argc, argv);
 }
