@@ -118,6 +118,17 @@ TEST_F(InFolder, AFileThatCannotBeReadEndsTheSearch) {
     }
 }
 
+// An OFF file named without a folder is looked for in the same places, missing or not.
+TEST_F(InFolder, AnOffFileIsLookedForWhereAModelFileIs) {
+    installed.Write("тетраэдр.off", "OFF\n4 4 6\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n"
+                                    "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n");
+    viewer->SetSolidsFolders({"", installed.Path().string()});
+    viewer->SetModelPath("тетраэдр.off");
+    viewer->Start();
+    EXPECT_EQ(viewer->ShownModelPath(), (installed.Path() / "тетраэдр.off").string());
+    EXPECT_EQ(viewer->Shown().Store.VertexCount, 4);
+}
+
 TEST_F(InFolder, TheChosenFolderIsTheOnlyPlace) {
     home.Write("куб.txt", Triangle);
     try {
