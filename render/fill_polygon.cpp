@@ -131,6 +131,105 @@ void FillPairs(const Canvas& canvas, std::int64_t y,
     }
 }
 
+// A polygon whose outline, flat edges aside, runs down one way round from its top to its
+// bottom and up the other way changes its direction in y exactly twice (a closed outline
+// that is not flat changes it an even number of times, at least twice). Triangles are all
+// of this kind, and so are the convex faces and many others.
+bool MonotoneInY(const Point* points, int count) {
+    int changes = 0;
+    int first = 0;
+    int last = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t ya = points[i].y;
+        const std::int32_t yb = points[i + 1 < count ? i + 1 : 0].y;
+        const int direction = (yb > ya) - (yb < ya);
+        if (direction == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = direction;
+        } else if (direction != last) {
+            ++changes;
+        }
+        last = direction;
+    }
+    return changes + (last != first) == 2;
+}
+
+// One side of such a polygon: its points from a top one, in one direction round.
+class Chain {
+public:
+    Chain(const Point* points, int count, int top, int step)
+        : points(points), count(count), at(top), step(step) {}
+
+    // The crossing of row y; the rows are asked for one after another from the first.
+    std::int64_t CrossingAt(std::int64_t y) {
+        // An edge that StartEdge turns down leaves EndRow at or above y: flat, or done.
+        while (edge.EndRow <= y) {
+            const int from = at;
+            at += step;
+            at = at == count ? 0 : (at < 0 ? count - 1 : at);
+            StartEdge(points[from], points[at], y, edge);
+            assert(++taken <= count);
+        }
+        const std::int64_t crossing = edge.Crossing;
+        edge.Next();
+        return crossing;
+    }
+
+private:
+    const Point* points;
+    int count;
+    int at;
+    int step;
+    [[maybe_unused]] int taken = 0;
+    // Ended before the first row, so that the first call starts the first edge.
+    EdgeWalk edge{};
+};
+
+// Why a polygon monotone in y needs no table of edges: all of its points of least y lie
+// between its last falling and its first rising edge, so from any of them the outline
+// runs forward through flat edges and then the whole rising run, and backward through
+// flat edges and the whole falling run. An edge crosses row y when y is in [ya, yb) of
+// its ends, and along a run those intervals tile [top, bottom) without overlap, so every
+// row of the polygon is crossed by exactly one edge of each run: the general fill sees
+// the same two crossings, sorts them and fills between. A flat edge crosses no row in
+// either. The two runs may cross each other; the span is still from the smaller crossing
+// to the larger.
+void FillMonotone(const Canvas& canvas, const Point* points, int count, int top,
+                  std::int64_t firstRow, std::int64_t endRow, std::uint32_t pixel) {
+    Chain forward(points, count, top, 1);
+    Chain backward(points, count, top, -1);
+    const std::int64_t width = canvas.Width();
+    for (std::int64_t y = firstRow; y < endRow; ++y) {
+        const std::int64_t a = forward.CrossingAt(y);
+        const std::int64_t b = backward.CrossingAt(y);
+        const std::int64_t left = std::clamp<std::int64_t>(std::min(a, b), 0, width);
+        const std::int64_t right = std::clamp<std::int64_t>(std::max(a, b), 0, width);
+        if (left < right) {
+            FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
+                     pixel);
+        }
+    }
+}
+
+void FillGeneral(const Canvas& canvas, const Point* points, int count, std::int64_t firstRow,
+                 std::int64_t endRow, std::uint32_t pixel) {
+    std::array<EdgeWalk, MaxPolygonPoints> edges;
+    int edgeCount = 0;
+    for (int i = 0; i < count; ++i) {
+        if (StartEdge(points[i], points[(i + 1) % count], firstRow, edges[edgeCount])) {
+            ++edgeCount;
+        }
+    }
+    ActiveEdges active(edges, edgeCount);
+    std::array<std::int64_t, MaxPolygonPoints> crossings;
+    for (std::int64_t y = firstRow; y < endRow; ++y) {
+        const int n = active.Crossings(y, crossings);
+        FillPairs(canvas, y, crossings, n, pixel);
+    }
+}
+
 } // namespace
 
 // Only the rows on the canvas are visited; an edge that starts above it is started at the
@@ -144,19 +243,14 @@ void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint
         points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
     const std::int64_t firstRow = std::max<std::int64_t>(top->y, 0);
     const std::int64_t endRow = std::min<std::int64_t>(bottom->y, canvas.Height());
-
-    std::array<EdgeWalk, MaxPolygonPoints> edges;
-    int edgeCount = 0;
-    for (int i = 0; i < count; ++i) {
-        if (StartEdge(points[i], points[(i + 1) % count], firstRow, edges[edgeCount])) {
-            ++edgeCount;
-        }
+    if (firstRow >= endRow) {
+        return;
     }
-    ActiveEdges active(edges, edgeCount);
-    std::array<std::int64_t, MaxPolygonPoints> crossings;
-    for (std::int64_t y = firstRow; y < endRow; ++y) {
-        const int n = active.Crossings(y, crossings);
-        FillPairs(canvas, y, crossings, n, pixel);
+    if (MonotoneInY(points, count)) {
+        FillMonotone(canvas, points, count, static_cast<int>(top - points), firstRow, endRow,
+                     pixel);
+    } else {
+        FillGeneral(canvas, points, count, firstRow, endRow, pixel);
     }
 }
 
