@@ -58,6 +58,12 @@ class MinorStepper {
 public:
     MinorStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
         : step(2 * d), den(2 * n) {
+        // At the first point the offset is ceil(-n / 2n) = 0.
+        if (first == 0) {
+            minor = minor0;
+            rem = -n;
+            return;
+        }
         const Int128 num = Int128{2} * first * d - n;
         const Int128 offset = CeilDiv(num, den);
         minor = static_cast<std::int64_t>(minor0 + offset);
@@ -89,13 +95,29 @@ void FillRun(const Canvas& canvas, std::int64_t row, std::int64_t from, std::int
              static_cast<int>(std::max(from, to) + 1), pixel);
 }
 
+bool OnCanvas(const Canvas& canvas, Point p) {
+    return p.x >= 0 && p.x < canvas.Width() && p.y >= 0 && p.y < canvas.Height();
+}
+
+// The steps of the line from a to b that land on the canvas. With both ends on it that is
+// every step: the major coordinate runs between the ends' and the minor one, the nearest
+// integer to a point between theirs, lies between them too.
+StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int64_t major0,
+                        std::int64_t minor0, std::int64_t dMinor, int sign, std::int64_t n,
+                        std::int64_t majorLimit, std::int64_t minorLimit) {
+    if (OnCanvas(canvas, a) && OnCanvas(canvas, b)) {
+        return {0, n};
+    }
+    return MajorRange(major0, sign, n, majorLimit).Meet(MinorRange(minor0, dMinor, n, minorLimit));
+}
+
 // |dx| >= |dy|: the steps that stay on one row are written as one span.
-void DrawAlongX(const Canvas& canvas, Point a, std::int64_t dx, std::int64_t dy,
+void DrawAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
                 std::uint32_t pixel) {
     const std::int64_t n = dx > 0 ? dx : -dx;
     const int sign = dx > 0 ? 1 : -1;
     const StepRange steps =
-        MajorRange(a.x, sign, n, canvas.Width()).Meet(MinorRange(a.y, dy, n, canvas.Height()));
+        StepsOnCanvas(canvas, a, b, a.x, a.y, dy, sign, n, canvas.Width(), canvas.Height());
     if (steps.Empty()) {
         return;
     }
@@ -114,12 +136,12 @@ void DrawAlongX(const Canvas& canvas, Point a, std::int64_t dx, std::int64_t dy,
 }
 
 // |dy| > |dx|: one pixel a row.
-void DrawAlongY(const Canvas& canvas, Point a, std::int64_t dx, std::int64_t dy,
+void DrawAlongY(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
                 std::uint32_t pixel) {
     const std::int64_t n = dy > 0 ? dy : -dy;
     const int sign = dy > 0 ? 1 : -1;
     const StepRange steps =
-        MajorRange(a.y, sign, n, canvas.Height()).Meet(MinorRange(a.x, dx, n, canvas.Width()));
+        StepsOnCanvas(canvas, a, b, a.y, a.x, dx, sign, n, canvas.Height(), canvas.Width());
     if (steps.Empty()) {
         return;
     }
@@ -139,9 +161,9 @@ void DrawLine(const Canvas& canvas, Point a, Point b, std::uint32_t pixel) {
         return;
     }
     if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
-        DrawAlongX(canvas, a, dx, dy, pixel);
+        DrawAlongX(canvas, a, b, dx, dy, pixel);
     } else {
-        DrawAlongY(canvas, a, dx, dy, pixel);
+        DrawAlongY(canvas, a, b, dx, dy, pixel);
     }
 }
 

@@ -131,31 +131,6 @@ void FillPairs(const Canvas& canvas, std::int64_t y,
     }
 }
 
-// A polygon whose outline, flat edges aside, runs down one way round from its top to its
-// bottom and up the other way changes its direction in y exactly twice (a closed outline
-// that is not flat changes it an even number of times, at least twice). Triangles are all
-// of this kind, and so are the convex faces and many others.
-bool MonotoneInY(const Point* points, int count) {
-    int changes = 0;
-    int first = 0;
-    int last = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t ya = points[i].y;
-        const std::int32_t yb = points[i + 1 < count ? i + 1 : 0].y;
-        const int direction = (yb > ya) - (yb < ya);
-        if (direction == 0) {
-            continue;
-        }
-        if (first == 0) {
-            first = direction;
-        } else if (direction != last) {
-            ++changes;
-        }
-        last = direction;
-    }
-    return changes + (last != first) == 2;
-}
-
 // One side of such a polygon: its points from a top one, in one direction round.
 class Chain {
 public:
@@ -231,6 +206,31 @@ void FillGeneral(const Canvas& canvas, const Point* points, int count, std::int6
 }
 
 } // namespace
+
+// A polygon whose outline, flat edges aside, runs down one way round from its top to its
+// bottom and up the other way changes its direction in y exactly twice (a closed outline
+// that is not flat changes it an even number of times, at least twice). Triangles are all
+// of this kind, and so are the convex faces and many others.
+bool MonotoneInY(const Point* points, int count) {
+    int changes = 0;
+    int first = 0;
+    int last = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t ya = points[i].y;
+        const std::int32_t yb = points[i + 1 < count ? i + 1 : 0].y;
+        const int direction = (yb > ya) - (yb < ya);
+        if (direction == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = direction;
+        } else if (direction != last) {
+            ++changes;
+        }
+        last = direction;
+    }
+    return changes + (last != first) == 2;
+}
 
 // Only the rows on the canvas are visited; an edge that starts above it is started at the
 // first of them.

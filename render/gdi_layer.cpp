@@ -59,7 +59,8 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
 // A fresh memory context holds a 1 x 1 bitmap, a white brush and a black pen, as the
 // classic calls have it, so that what SelectObject displaces can always be put back.
 Gdi::Gdi() {
-    stockBitmap = bitmaps.Add(BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0});
+    stockBitmap = bitmaps.Add(
+        BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0, detail::Backdrop(1, 1)});
     whiteBrush = brushes.Add(ToolSlot{PixelOf({255, 255, 255}), 0});
     nullBrush = brushes.Add(ToolSlot{std::nullopt, 0});
     blackPen = pens.Add(ToolSlot{PixelOf({0, 0, 0}), 0});
@@ -131,7 +132,8 @@ BitmapHandle Gdi::CreateCompatibleBitmap(DcHandle dc, int width, int height) {
         height > MaxBitmapSide) {
         return {};
     }
-    const std::uint16_t id = bitmaps.Add(BitmapSlot{width, height, {}, 0});
+    const std::uint16_t id =
+        bitmaps.Add(BitmapSlot{width, height, {}, 0, detail::Backdrop(width, height)});
     if (id != 0) {
         bitmaps.Find(id)->Pixels.assign(static_cast<std::size_t>(width) * height, Black);
         NotePeaks();
@@ -236,7 +238,9 @@ bool Gdi::Rectangle(DcHandle dc, int left, int top, int right, int bottom) {
     if (slot == nullptr) {
         return false;
     }
-    PaintRectangle(CanvasOf(*slot), left, top, right, bottom, StyleOf(*slot));
+    if (!CoversBitmap(*slot, left, top, right, bottom)) {
+        PaintRectangle(CanvasOf(*slot), left, top, right, bottom, StyleOf(*slot));
+    }
     return true;
 }
 
@@ -255,6 +259,12 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     const DcSlot* from = dcs.Find(source.Id);
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width < 0 || height < 0) {
         return false;
+    }
+    // Within one bitmap the rows are copied in memory, so its background is written out
+    // first.
+    if (to->Window == 0 && from->Window == 0 && to->Bitmap == from->Bitmap) {
+        BitmapSlot& bitmap = *bitmaps.Find(to->Bitmap);
+        bitmap.Background.RevealAll(bitmap.Pixels.data());
     }
     const detail::Canvas toCanvas = CanvasOf(*to);
     const detail::Canvas fromCanvas = CanvasOf(*from);
@@ -308,11 +318,15 @@ void Gdi::ResetPeaks() {
 }
 
 const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
-    const BitmapSlot* slot = bitmaps.Find(bitmap.Id);
+    BitmapSlot* slot = bitmaps.Find(bitmap.Id);
     if (slot == nullptr || bitmap.Id == stockBitmap || y < 0 || y >= slot->Height) {
         return nullptr;
     }
-    return slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
+    std::uint32_t* row = slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
+    if (slot->Background.Active()) {
+        slot->Background.RevealRow(row, y);
+    }
+    return row;
 }
 
 DcHandle Gdi::AddDc(DcSlot dc) {
@@ -342,7 +356,25 @@ detail::Canvas Gdi::CanvasOf(const DcSlot& dc) {
         return detail::Canvas(*windows.Find(dc.Window)->Target);
     }
     BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
-    return detail::Canvas(bitmap.Pixels.data(), bitmap.Width, bitmap.Height);
+    return detail::Canvas(bitmap.Pixels.data(), bitmap.Width, bitmap.Height, &bitmap.Background);
+}
+
+// A Rectangle over the whole of a memory context's bitmap, with a brush and a pen, paints
+// every pixel: the pen's ring and the brush inside it. It becomes the bitmap's background
+// pattern instead of being written.
+bool Gdi::CoversBitmap(const DcSlot& dc, int left, int top, int right, int bottom) {
+    if (dc.Window != 0) {
+        return false;
+    }
+    BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
+    const ShapeStyle style = StyleOf(dc);
+    if (!style.Fill || !style.Line || !bitmap.Background.CanCover() ||
+        std::min(left, right) != 0 || std::min(top, bottom) != 0 ||
+        std::max(left, right) != bitmap.Width || std::max(top, bottom) != bitmap.Height) {
+        return false;
+    }
+    bitmap.Background.Cover(*style.Fill, *style.Line);
+    return true;
 }
 
 ShapeStyle Gdi::StyleOf(const DcSlot& dc) const {
