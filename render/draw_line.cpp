@@ -71,15 +71,14 @@ public:
     }
 
     std::int64_t Minor() const { return minor; }
+    // Without a branch: when the minor coordinate moves follows the slope, which a branch
+    // predictor guesses wrong about as often as right.
     void Next() {
         rem += step;
-        if (rem > 0) {
-            rem -= den;
-            ++minor;
-        } else if (rem <= -den) {
-            rem += den;
-            --minor;
-        }
+        const bool up = rem > 0;
+        const bool down = rem <= -den;
+        rem += (down ? den : 0) - (up ? den : 0);
+        minor += up - down;
     }
 
 private:

@@ -28,13 +28,13 @@ struct EdgeWalk {
     std::int64_t StepR;
 
     bool Active(std::int64_t y) const { return FirstRow <= y && y < EndRow; }
+    // Without a branch: whether the remainder wraps follows the edge's slope, which a
+    // branch predictor guesses wrong about as often as right.
     void Next() {
-        Crossing += StepQ;
         Rem += StepR;
-        if (Rem >= Den) {
-            Rem -= Den;
-            --Crossing;
-        }
+        const bool wraps = Rem >= Den;
+        Rem -= wraps ? Den : 0;
+        Crossing += StepQ - wraps;
     }
 };
 
@@ -137,8 +137,8 @@ public:
     Chain(const Point* points, int count, int top, int step)
         : points(points), count(count), at(top), step(step) {}
 
-    // The crossing of row y; the rows are asked for one after another from the first.
-    std::int64_t CrossingAt(std::int64_t y) {
+    // The edge that crosses row y, at row y; the rows are asked for in increasing order.
+    EdgeWalk& EdgeAt(std::int64_t y) {
         // An edge that StartEdge turns down leaves EndRow at or above y: flat, or done.
         while (edge.EndRow <= y) {
             const int from = at;
@@ -147,9 +147,7 @@ public:
             StartEdge(points[from], points[at], y, edge);
             assert(++taken <= count);
         }
-        const std::int64_t crossing = edge.Crossing;
-        edge.Next();
-        return crossing;
+        return edge;
     }
 
 private:
@@ -158,7 +156,7 @@ private:
     int at;
     int step;
     [[maybe_unused]] int taken = 0;
-    // Ended before the first row, so that the first call starts the first edge.
+    // EndRow 0, at or above the first row, so that the first call starts the first edge.
     EdgeWalk edge{};
 };
 
@@ -170,20 +168,26 @@ private:
 // row of the polygon is crossed by exactly one edge of each run: the general fill sees
 // the same two crossings, sorts them and fills between. A flat edge crosses no row in
 // either. The two runs may cross each other; the span is still from the smaller crossing
-// to the larger.
+// to the larger. Between two corners the same two edges cross every row, so the rows of
+// such a stretch are filled without asking the sides again.
 void FillMonotone(const Canvas& canvas, const Point* points, int count, int top,
                   std::int64_t firstRow, std::int64_t endRow, std::uint32_t pixel) {
     Chain forward(points, count, top, 1);
     Chain backward(points, count, top, -1);
     const std::int64_t width = canvas.Width();
-    for (std::int64_t y = firstRow; y < endRow; ++y) {
-        const std::int64_t a = forward.CrossingAt(y);
-        const std::int64_t b = backward.CrossingAt(y);
-        const std::int64_t left = std::clamp<std::int64_t>(std::min(a, b), 0, width);
-        const std::int64_t right = std::clamp<std::int64_t>(std::max(a, b), 0, width);
-        if (left < right) {
-            FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
-                     pixel);
+    for (std::int64_t y = firstRow; y < endRow;) {
+        EdgeWalk& a = forward.EdgeAt(y);
+        EdgeWalk& b = backward.EdgeAt(y);
+        const std::int64_t stretchEnd = std::min({a.EndRow, b.EndRow, endRow});
+        for (; y < stretchEnd; ++y) {
+            const std::int64_t left = std::clamp<std::int64_t>(std::min(a.Crossing, b.Crossing), 0, width);
+            const std::int64_t right = std::clamp<std::int64_t>(std::max(a.Crossing, b.Crossing), 0, width);
+            a.Next();
+            b.Next();
+            if (left < right) {
+                FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
+                         pixel);
+            }
         }
     }
 }

@@ -102,6 +102,9 @@ private:
     void Unselect(const DcSlot& dc);
     detail::Canvas CanvasOf(const DcSlot& dc);
     bool CoversBitmap(const DcSlot& dc, int left, int top, int right, int bottom);
+    void RevealUnder(const DcSlot& dc, std::int64_t left, std::int64_t top, std::int64_t right,
+                     std::int64_t bottom);
+    void RevealUnder(const DcSlot& dc, const Point* points, int count);
     ShapeStyle StyleOf(const DcSlot& dc) const;
     bool IsStock(ObjectHandle object) const;
     void NotePeaks();

@@ -3,40 +3,24 @@
 // A bitmap's background that is written only where it is needed. A Rectangle that covers
 // the whole bitmap with a brush and a pen (a frame's background) makes every pixel the
 // pen's colour on the outermost ring and the brush's inside it. Rather than writing all of
-// them and then writing most of them again, the bitmap remembers that pattern, and each
-// row keeps the one run of columns whose pixels are really in memory. Whatever draws over
-// the row widens the run first and writes the pattern only into the gap that opens between
-// the run and what it is about to draw; a block copy from the bitmap writes the pattern
-// straight into its destination for the columns outside the run, so the background costs
-// one pass there instead of a fill and a copy; a read of a row writes it out first.
+// them, the bitmap remembers that pattern, and each row keeps the one run of columns whose
+// pixels are really in memory. A shape drawn over the bitmap first has the pattern written
+// out under its bounding box, where it is not in memory yet, so the rasterizer itself
+// never meets the pattern; a block copy from the bitmap writes the pattern straight into
+// its destination for the columns outside the runs, so the area that no face reaches costs
+// one pass instead of a fill and a copy; a read of a row writes the row out first.
 // Whichever way a pixel is looked at, it is the one the plain fill would have left.
+
+#include "render/detail/canvas.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <cwchar>
 #include <vector>
 
 namespace kyrolane::detail {
-
-// count pixels from out on, all of one value.
-inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
-    // Most spans of a face's outline are a pixel or two long, and a call of the C library
-    // would cost more than the stores; longer ones go to its wide fill (a pixel is a 32-bit
-    // word like wchar_t here), the widest store this machine has.
-    if (count <= 4) {
-        for (int i = 0; i < count; ++i) {
-            out[i] = pixel;
-        }
-        return;
-    }
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    wchar_t value;
-    std::memcpy(&value, &pixel, sizeof value);
-    std::wmemset(reinterpret_cast<wchar_t*>(out), value, static_cast<std::size_t>(count));
-}
 
 class Backdrop {
 public:
@@ -62,28 +46,45 @@ public:
         std::fill(written.begin(), written.end(), Run{});
     }
 
-    // Columns left..right-1 of row y are about to be written, every one of them: the run
-    // grows to take them in, and only the columns between the run and them get the
-    // pattern.
+    // Columns left..right-1 of row y in memory: the run grows to take them in, and the
+    // pattern is written into the columns it gains.
     void Reveal(std::uint32_t* row, int y, int left, int right) {
         Run& run = written[static_cast<std::size_t>(y)];
         if (left >= run.Left && right <= run.Right) {
             return;
         }
-        Widen(row, y, run, left, right);
+        if (left >= right) {
+            return;
+        }
+        if (run.Left >= run.Right) {
+            WritePattern(row + left, y, left, right);
+            run = Run{left, right};
+            return;
+        }
+        if (left < run.Left) {
+            WritePattern(row + left, y, left, run.Left);
+            run.Left = left;
+        }
+        if (right > run.Right) {
+            WritePattern(row + run.Right, y, run.Right, right);
+            run.Right = right;
+        }
+    }
+
+    // Columns left..right-1 of rows top..bottom-1, cropped to the bitmap.
+    void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
+                   std::int64_t bottom) {
+        const int l = static_cast<int>(std::clamp<std::int64_t>(left, 0, width));
+        const int r = static_cast<int>(std::clamp<std::int64_t>(right, 0, width));
+        const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
+        const int b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
+        for (int y = t; y < b; ++y) {
+            Reveal(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
+        }
     }
 
     // Row y whole in memory, to be read.
-    void RevealRow(std::uint32_t* row, int y) {
-        Run& run = written[static_cast<std::size_t>(y)];
-        if (run.Left >= run.Right) {
-            WritePattern(row, y, 0, width);
-        } else {
-            WritePattern(row, y, 0, run.Left);
-            WritePattern(row + run.Right, y, run.Right, width);
-        }
-        run = Run{0, width};
-    }
+    void RevealRow(std::uint32_t* row, int y) { Reveal(row, y, 0, width); }
 
     // Every row in memory; the pattern stands for nothing any more.
     void RevealAll(std::uint32_t* pixels) {
@@ -114,23 +115,6 @@ private:
         int Left = 0;
         int Right = 0;
     };
-
-    void Widen(std::uint32_t* row, int y, Run& run, int left, int right) {
-        if (left >= right) {
-            return;
-        }
-        if (run.Left >= run.Right) {
-            run = Run{left, right};
-            return;
-        }
-        if (right < run.Left) {
-            WritePattern(row + right, y, right, run.Left);
-        }
-        if (left > run.Right) {
-            WritePattern(row + run.Right, y, run.Right, left);
-        }
-        run = Run{std::min(run.Left, left), std::max(run.Right, right)};
-    }
 
     // Columns from..to-1 of row y of the pattern, into out[0] on.
     void WritePattern(std::uint32_t* out, int y, int from, int to) const {
