@@ -2,6 +2,7 @@
 #include "detail/rasterizer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 
 namespace kyrolane::detail {
@@ -88,6 +89,35 @@ private:
     std::int64_t den;
 };
 
+// The same minor coordinates in 32.32 fixed point, for lines of at most 2^15 steps (every
+// line whose ends are on a canvas of the layer's largest size): one addition a step and
+// no remainder to carry. With the slope s = floor(2^32 d / n), acc starts at
+// floor(2^32 first d / n) - 2^31 and grows by s a step, so it trails the exact
+// F(i) = 2^32 (i d / n - 1/2) by less than 1 + (i - first) <= n. F(i) is a multiple of 2^31 / n, so when it is not a multiple of 2^32 it
+// lies at least 2^31 / n above the one below, more than n when n^2 <= 2^31: ceil(acc / 2^32)
+// is then ceil(F / 2^32), the exact ceil((2 i d - n) / 2n); when F is a multiple of 2^32,
+// acc lies within n < 2^32 below it and has the same ceiling.
+class FixedStepper {
+public:
+    static constexpr std::int64_t MaxSteps = std::int64_t{1} << 15;
+
+    FixedStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
+        : base(minor0), slope(FloorDivIn(d * One, n)) {
+        assert(n <= MaxSteps && first < n);
+        acc = FloorDivIn(first * d * One, n) - One / 2;
+    }
+
+    // ceil(acc / 2^32); >> rounds towards minus infinity.
+    std::int64_t Minor() const { return base + ((acc + (One - 1)) >> 32); }
+    void Next() { acc += slope; }
+
+private:
+    static constexpr std::int64_t One = std::int64_t{1} << 32;
+    std::int64_t base;
+    std::int64_t slope;
+    std::int64_t acc = 0;
+};
+
 void FillRun(const Canvas& canvas, std::int64_t row, std::int64_t from, std::int64_t to,
              std::uint32_t pixel) {
     FillSpan(canvas, static_cast<int>(row), static_cast<int>(std::min(from, to)),
@@ -111,17 +141,10 @@ StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int64_t maj
 }
 
 // |dx| >= |dy|: the steps that stay on one row are written as one span.
-void DrawAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
+template <typename Stepper>
+void RunsAlongX(const Canvas& canvas, std::int64_t x0, int sign, StepRange steps, Stepper y,
                 std::uint32_t pixel) {
-    const std::int64_t n = dx > 0 ? dx : -dx;
-    const int sign = dx > 0 ? 1 : -1;
-    const StepRange steps =
-        StepsOnCanvas(canvas, a, b, a.x, a.y, dy, sign, n, canvas.Width(), canvas.Height());
-    if (steps.Empty()) {
-        return;
-    }
-    MinorStepper y(a.y, dy, n, steps.First);
-    std::int64_t x = a.x + sign * steps.First;
+    std::int64_t x = x0 + sign * steps.First;
     std::int64_t runFrom = x;
     std::int64_t runRow = y.Minor();
     for (std::int64_t i = steps.First; i < steps.End; ++i, x += sign, y.Next()) {
@@ -135,6 +158,31 @@ void DrawAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::in
 }
 
 // |dy| > |dx|: one pixel a row.
+template <typename Stepper>
+void PixelsAlongY(const Canvas& canvas, std::int64_t y0, int sign, StepRange steps, Stepper x,
+                  std::uint32_t pixel) {
+    std::int64_t y = y0 + sign * steps.First;
+    for (std::int64_t i = steps.First; i < steps.End; ++i, y += sign, x.Next()) {
+        PutPixel(canvas, static_cast<int>(x.Minor()), static_cast<int>(y), pixel);
+    }
+}
+
+void DrawAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
+                std::uint32_t pixel) {
+    const std::int64_t n = dx > 0 ? dx : -dx;
+    const int sign = dx > 0 ? 1 : -1;
+    const StepRange steps =
+        StepsOnCanvas(canvas, a, b, a.x, a.y, dy, sign, n, canvas.Width(), canvas.Height());
+    if (steps.Empty()) {
+        return;
+    }
+    if (n <= FixedStepper::MaxSteps) {
+        RunsAlongX(canvas, a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), pixel);
+    } else {
+        RunsAlongX(canvas, a.x, sign, steps, MinorStepper(a.y, dy, n, steps.First), pixel);
+    }
+}
+
 void DrawAlongY(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
                 std::uint32_t pixel) {
     const std::int64_t n = dy > 0 ? dy : -dy;
@@ -144,10 +192,10 @@ void DrawAlongY(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::in
     if (steps.Empty()) {
         return;
     }
-    MinorStepper x(a.x, dx, n, steps.First);
-    std::int64_t y = a.y + sign * steps.First;
-    for (std::int64_t i = steps.First; i < steps.End; ++i, y += sign, x.Next()) {
-        PutPixel(canvas, static_cast<int>(x.Minor()), static_cast<int>(y), pixel);
+    if (n <= FixedStepper::MaxSteps) {
+        PixelsAlongY(canvas, a.y, sign, steps, FixedStepper(a.x, dx, n, steps.First), pixel);
+    } else {
+        PixelsAlongY(canvas, a.y, sign, steps, MinorStepper(a.x, dx, n, steps.First), pixel);
     }
 }
 

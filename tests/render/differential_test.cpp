@@ -250,6 +250,24 @@ TEST_P(RandomPen, AgreesWithTheNaiveNearestPixel) {
     }
 }
 
+// Lines of up to 2^15 steps (the longest that the pen steps in fixed point) through a
+// point of the canvas, so that every one is cropped at both ends and shows on it.
+TEST(LongPen, AgreesWithTheNaiveNearestPixel) {
+    std::mt19937 random(24);
+    std::uniform_int_distribution<std::int32_t> far(-16300, 16300);
+    for (int line = 0; line < 600; ++line) {
+        const Point through{std::uniform_int_distribution<std::int32_t>(0, Width - 1)(random),
+                            std::uniform_int_distribution<std::int32_t>(0, Height - 1)(random)};
+        const Point a{through.x + far(random), through.y + far(random)};
+        const Point b{2 * through.x - a.x, 2 * through.y - a.y};
+        ImageTarget picture(Width, Height);
+        detail::DrawLine(detail::Canvas(picture), a, b, PixelOf(White));
+        ImageTarget expected(Width, Height);
+        NaiveSegment(expected, a, b, White);
+        ASSERT_TRUE(SameImage(picture, expected)) << "segment" << Describe({a, b});
+    }
+}
+
 // Small ranges give many shared rows, horizontal edges and vertices on pixel corners;
 // wide ones long thin edges; far ones crossings far outside the 64-bit range of a product.
 const RandomCase FillCases[] = {
