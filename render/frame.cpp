@@ -12,9 +12,6 @@ namespace kyrolane {
 
 namespace {
 
-constexpr Colour BackgroundFill{127, 127, 255};
-constexpr Colour BackgroundBorder{255, 255, 255};
-
 // One shape's brush and pen: made and selected into the context when the shape starts,
 // put back and deleted when it ends, also when the shape fails halfway, so that no brush
 // or pen outlives its shape. The frame holds at most one of each and its context is

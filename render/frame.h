@@ -13,6 +13,9 @@ namespace kyrolane {
 
 inline constexpr int FrameWidth = 600;
 inline constexpr int FrameHeight = 400;
+// The background: this fill inside a one-pixel ring of the border colour.
+inline constexpr Colour BackgroundFill{127, 127, 255};
+inline constexpr Colour BackgroundBorder{255, 255, 255};
 
 // The drawing surface of the picture box, alive from CreateSurface to ReleaseSurface.
 struct DrawingSurface {

@@ -53,6 +53,22 @@ constexpr const char* Cube = "8 12 6\n"
                              "12 4 1 2 4 3\n12 4 5 6 8 7\n10 4 1 2 6 5\n"
                              "10 4 3 4 8 7\n14 4 1 3 7 5\n14 4 2 4 8 6\n";
 
+// The list's tetrahedron, once at circumradius 1 and once at 10000 (the generator's size).
+std::string Tetrahedron(const char* x, const char* y, const char* z, const char* w) {
+    return std::string("4 6 4\n") + x + "\n" + y + "\n" + z + "\n" + w +
+           "\n12 3 1 3 2\n14 3 1 4 3\n4 3 2 3 4\n6 3 1 2 4\n";
+}
+const std::string UnitTetrahedron =
+    Tetrahedron("0.8989604465618517 0.23499630505770544 0.3696577499884759",
+                "-0.7071063120935576 0.4999999999995598 0.5000006633974483",
+                "-0.03761708613395723 0.24813172236336895 -0.9679956627938882",
+                "-0.15423704833433693 -0.9831280274206342 0.09833724940796393");
+const std::string LargeTetrahedron =
+    Tetrahedron("8989.604465618515 2349.9630505770547 3696.5774998847587",
+                "-7071.063120935574 4999.999999995598 5000.006633974483",
+                "-376.17086133957264 2481.3172236336886 -9679.95662793888",
+                "-1542.370483343368 -9831.28027420634 983.372494079639");
+
 TEST(CliCheck, ReportsEverySolidOfTheListAsStarting) {
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(KYROLANE_SOLIDS_DIR)) {
@@ -129,6 +145,56 @@ TEST(CliCheck, WarnsOfWhatTheFormatAllowsButAnAuthorDidNotMean) {
     EXPECT_NE(run.out.find("open.txt: ok, 8 vertices, 7 faces, "), std::string::npos) << run.out;
 }
 
+// At circumradius 1 every mean depth is -1, 0 or 1, and back faces are painted over the
+// front; the same solid at 10000 draws right. The warning names the worst pose in the
+// options of render, with one line of advice after it.
+TEST(CliCheck, WarnsOfFacesPaintedOverNearerFaces) {
+    TempDir dir;
+    dir.Write("my-solid.txt", UnitTetrahedron);
+    dir.Write("large.txt", LargeTetrahedron);
+    const CliRun run = Cli({"check", "my-solid.txt", "large.txt"}, dir.Path().string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("my-solid.txt: warning: faces painted over nearer faces in 11 of 24 "
+                           "poses (worst 46 % at --keys RRU --ticks 150)\n"
+                           "my-solid.txt: note: use larger coordinates"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("my-solid.txt: ok, 4 vertices, 4 faces, 1 warning\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("large.txt: ok, 4 vertices, 4 faces\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("large.txt: warning"), std::string::npos) << run.out;
+}
+
+// --truth writes the depth buffer's picture: where the frame shows a back face over
+// most of the solid, the truth differs from it over much of the solid's area.
+TEST(CliRender, TruthShowsTheNearestFaces) {
+    TempDir dir;
+    dir.Write("my-solid.txt", UnitTetrahedron);
+    const std::vector<std::string> pose{"--keys", "RRU", "--ticks", "150"};
+    const auto render = [&](const std::string& out, bool truth) {
+        std::vector<std::string> args{"render", "my-solid.txt", "-o", out};
+        args.insert(args.end(), pose.begin(), pose.end());
+        if (truth) {
+            args.push_back("--truth");
+        }
+        const CliRun run = Cli(args, dir.Path().string());
+        EXPECT_EQ(run.status, 0) << run.out;
+        return QImage((dir.Path() / out).string().c_str());
+    };
+    const QImage frame = render("frame.png", false);
+    const QImage truth = render("truth.png", true);
+    ASSERT_EQ(truth.size(), QSize(600, 400));
+    EXPECT_EQ(truth.pixel(0, 0), 0xFFFFFFFFu) << "the white ring";
+    EXPECT_EQ(truth.pixel(5, 5), 0xFF7F7FFFu) << "the background";
+    int differ = 0;
+    for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            differ += frame.pixel(x, y) != truth.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differ, 5000);
+}
+
 TEST(CliRender, WritesTheBackBufferAsAnRgbPng) {
     TempDir dir;
     dir.Write("cube.txt", Cube);
@@ -162,6 +228,7 @@ TEST(CliUsage, RefusesWhatItDoesNotKnow) {
         {"render", "a.txt", "-o", "a.png", "--ticks", "0"},
         {"render", "a.txt", "-o", "a.png", "--ticks", "two"},
         {"render", "a.txt", "b.txt", "-o", "a.png"},
+        {"render", "a.txt", "-o", "a.png", "--truth", "yes"},
     };
     for (const auto& args : bad) {
         const CliRun run = Cli(args);

@@ -1,5 +1,7 @@
 #include "tools/solidgen/convex_hull.h"
 #include "tools/solidgen/graph_colouring.h"
+#include "tools/solidgen/split_faces.h"
+#include "tools/solidgen/uniform_points.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,40 @@ TEST(ConvexHull, MergesCoplanarPointsIntoOneFaceAndDropsTheNonCorners) {
         }
     }
     EXPECT_EQ(Edges(hull).size(), 12u);
+}
+
+// The truncated tetrahedron with its hexagons split: each hexagon gives six triangles
+// round a new vertex at its centre, facing the same way, in its colour; the triangles
+// stay as they were.
+TEST(SplitBigFaces, FansFacesFromTheLimitUpInTheirPlaneAndColour) {
+    const Polyhedron solid = ConvexHull(TruncatedTetrahedronPoints());
+    std::vector<int> colours;
+    for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
+        colours.push_back(static_cast<int>(f));
+    }
+    EXPECT_EQ(SplitBigFaces(solid, colours, 0), (DrawnSolid{solid, colours}));
+    const DrawnSolid drawn = SplitBigFaces(solid, colours, 6);
+    ASSERT_EQ(drawn.Solid.Vertices.size(), solid.Vertices.size() + 4);
+    ASSERT_EQ(drawn.Solid.Faces.size(), 4u + 4u * 6u);
+    std::size_t piece = 0;
+    for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
+        const Plane plane = FacePlane(solid, static_cast<int>(f));
+        const std::size_t pieces = solid.Faces[f].size() == 6 ? 6 : 1;
+        for (std::size_t k = 0; k < pieces; ++k, ++piece) {
+            const Plane piecePlane = FacePlane(drawn.Solid, static_cast<int>(piece));
+            EXPECT_LT(Distance(piecePlane.Normal, plane.Normal), 1e-12) << "piece " << piece;
+            EXPECT_NEAR(piecePlane.Offset, plane.Offset, 1e-12) << "piece " << piece;
+            EXPECT_EQ(drawn.Colours[piece], colours[f]) << "piece " << piece;
+            if (pieces == 6) {
+                const auto& corners = drawn.Solid.Faces[piece];
+                EXPECT_EQ(corners[0], solid.Faces[f][k]);
+                EXPECT_EQ(corners[1], solid.Faces[f][(k + 1) % 6]);
+                EXPECT_LT(Distance(drawn.Solid.Vertices[static_cast<std::size_t>(corners[2])],
+                                   Centroid(solid, static_cast<int>(f))),
+                          1e-12);
+            }
+        }
+    }
 }
 
 struct ColouringCase {

@@ -19,8 +19,10 @@
 namespace kyrolane {
 namespace {
 
-// Coordinates are exact to a few units in the last place; a circumradius is about 1.
-constexpr double Tolerance = 1e-9;
+// Every solid's farthest vertex lies this far from the centre.
+constexpr double SolidRadius = 10000.0;
+// Coordinates are exact to a few units in the last place.
+constexpr double Tolerance = 1e-10 * SolidRadius;
 
 std::filesystem::path SolidPath(const std::string& name) {
     const std::string file = name + ".txt";
@@ -28,34 +30,20 @@ std::filesystem::path SolidPath(const std::string& name) {
            std::filesystem::path(std::u8string(file.begin(), file.end()));
 }
 
-// The solid as the viewer holds it, with its faces as plain lists of vertex numbers.
+using FaceList = std::vector<std::vector<int>>;
+
+// The solid as the viewer holds it, with its faces as plain lists of vertex numbers, and
+// the solid that those faces show. A big face may be written as triangles around its
+// centre: pieces in one plane that share edges. They show one face, the outline of the
+// pieces, and are merged back into it; every other face of the file shows itself.
 struct Loaded {
     ModelStore Store;
     std::vector<Vertex> Points; // entry v - 1 is vertex v
-    std::vector<std::vector<int>> Faces;
+    FaceList Faces;             // as the file has them
+    FaceList Shown;
+    FaceList PiecesOf; // for each shown face, the faces of the file (from 0) that make it
     int HeaderEdges = 0;
 };
-
-Loaded Load(const std::string& name) {
-    Loaded solid;
-    const std::filesystem::path path = SolidPath(name);
-    LoadModel(solid.Store, path.string());
-    int vertices = 0;
-    std::ifstream header(path);
-    header >> vertices >> solid.HeaderEdges;
-    for (int v = 1; v <= solid.Store.VertexCount; ++v) {
-        solid.Points.push_back(solid.Store.Vertices[v]);
-    }
-    for (int f = 1; f <= solid.Store.FaceCount; ++f) {
-        const Face& face = solid.Store.Faces[f];
-        std::vector<int> corners;
-        for (int j = 1; j <= face.Count; ++j) {
-            corners.push_back(face.Index[j]);
-        }
-        solid.Faces.push_back(std::move(corners));
-    }
-    return solid;
-}
 
 struct Point {
     double x, y, z;
@@ -106,10 +94,10 @@ FacePlane PlaneOf(const Loaded& solid, const std::vector<int>& face) {
 }
 
 // Each edge with the faces it belongs to (face numbers from 0).
-std::map<std::pair<int, int>, std::vector<int>> FacesOfEdges(const Loaded& solid) {
+std::map<std::pair<int, int>, std::vector<int>> FacesOfEdges(const FaceList& faces) {
     std::map<std::pair<int, int>, std::vector<int>> edges;
-    for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
-        const auto& face = solid.Faces[f];
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const auto& face = faces[f];
         for (std::size_t j = 0; j < face.size(); ++j) {
             const int a = face[j];
             const int b = face[(j + 1) % face.size()];
@@ -117,6 +105,104 @@ std::map<std::pair<int, int>, std::vector<int>> FacesOfEdges(const Loaded& solid
         }
     }
     return edges;
+}
+
+bool SamePlane(const FacePlane& a, const FacePlane& b) {
+    return Length(a.Normal - b.Normal) < 1e-9 && std::abs(a.Offset - b.Offset) < Tolerance;
+}
+
+int Root(std::vector<int>& parent, int f) {
+    while (parent[static_cast<std::size_t>(f)] != f) {
+        f = parent[static_cast<std::size_t>(f)];
+    }
+    return f;
+}
+
+// The edges of the pieces that no other piece has in the opposite direction, followed
+// round from the first piece's first such edge: a face alone gives its own corners.
+std::vector<int> Outline(const FaceList& faces, const std::vector<int>& pieces) {
+    std::set<std::pair<int, int>> directed;
+    for (int f : pieces) {
+        const auto& face = faces[static_cast<std::size_t>(f)];
+        for (std::size_t j = 0; j < face.size(); ++j) {
+            directed.insert({face[j], face[(j + 1) % face.size()]});
+        }
+    }
+    std::map<int, int> next;
+    for (const auto& [a, b] : directed) {
+        if (!directed.contains({b, a})) {
+            next[a] = b;
+        }
+    }
+    const auto& first = faces[static_cast<std::size_t>(pieces.front())];
+    const auto start =
+        std::find_if(first.begin(), first.end(), [&](int v) { return next.contains(v); });
+    std::vector<int> outline;
+    for (int v = *start; outline.size() <= next.size();) {
+        outline.push_back(v);
+        v = next.at(v);
+        if (v == *start) {
+            break;
+        }
+    }
+    return outline;
+}
+
+// Faces in one plane across an edge are pieces of one shown face.
+void MergePieces(Loaded& solid) {
+    std::vector<int> parent(solid.Faces.size());
+    for (std::size_t f = 0; f < parent.size(); ++f) {
+        parent[f] = static_cast<int>(f);
+    }
+    for (const auto& [edge, faces] : FacesOfEdges(solid.Faces)) {
+        if (faces.size() == 2 && SamePlane(PlaneOf(solid, solid.Faces[faces[0]]),
+                                           PlaneOf(solid, solid.Faces[faces[1]]))) {
+            parent[Root(parent, faces[1])] = Root(parent, faces[0]);
+        }
+    }
+    std::map<int, std::size_t> shownOfRoot;
+    for (std::size_t f = 0; f < parent.size(); ++f) {
+        const auto [at, added] =
+            shownOfRoot.try_emplace(Root(parent, static_cast<int>(f)), solid.PiecesOf.size());
+        if (added) {
+            solid.PiecesOf.emplace_back();
+        }
+        solid.PiecesOf[at->second].push_back(static_cast<int>(f));
+    }
+    for (const auto& pieces : solid.PiecesOf) {
+        solid.Shown.push_back(Outline(solid.Faces, pieces));
+    }
+}
+
+Loaded Load(const std::string& name) {
+    Loaded solid;
+    const std::filesystem::path path = SolidPath(name);
+    LoadModel(solid.Store, path.string());
+    int vertices = 0;
+    std::ifstream header(path);
+    header >> vertices >> solid.HeaderEdges;
+    for (int v = 1; v <= solid.Store.VertexCount; ++v) {
+        solid.Points.push_back(solid.Store.Vertices[v]);
+    }
+    for (int f = 1; f <= solid.Store.FaceCount; ++f) {
+        const Face& face = solid.Store.Faces[f];
+        std::vector<int> corners;
+        for (int j = 1; j <= face.Count; ++j) {
+            corners.push_back(face.Index[j]);
+        }
+        solid.Faces.push_back(std::move(corners));
+    }
+    MergePieces(solid);
+    return solid;
+}
+
+// The vertices that are corners of a shown face: the centre of a split face is none.
+std::set<int> ShownVertices(const Loaded& solid) {
+    std::set<int> vertices;
+    for (const auto& face : solid.Shown) {
+        vertices.insert(face.begin(), face.end());
+    }
+    return vertices;
 }
 
 double Circumradius(const Loaded& solid) {
@@ -139,12 +225,10 @@ int DistinctValues(std::vector<double> values) {
 
 int DistinctPlanes(const Loaded& solid) {
     std::vector<FacePlane> planes;
-    for (const auto& face : solid.Faces) {
+    for (const auto& face : solid.Shown) {
         const FacePlane plane = PlaneOf(solid, face);
-        const bool known = std::any_of(planes.begin(), planes.end(), [&](const FacePlane& p) {
-            return Length(p.Normal - plane.Normal) < Tolerance &&
-                   std::abs(p.Offset - plane.Offset) < Tolerance;
-        });
+        const bool known = std::any_of(planes.begin(), planes.end(),
+                                       [&](const FacePlane& p) { return SamePlane(p, plane); });
         if (!known) {
             planes.push_back(plane);
         }
@@ -178,34 +262,38 @@ TEST_P(SolidFile, FitsTheTablesAndThePalette) {
 TEST_P(SolidFile, StartFitsTheCircumradiusTo150Pixels) {
     Loaded solid = Load(GetParam().Name);
     const double radius = Circumradius(solid);
-    EXPECT_NEAR(radius, 1.0, 1e-6);
+    EXPECT_NEAR(radius, SolidRadius, Tolerance);
     RotateModel(solid.Store, 3.14159 / 4, 3.14159 / 4);
     FaceOrder order;
     ASSERT_NO_THROW(PrepareView(solid.Store, order));
     EXPECT_NEAR(order.ViewScale * radius, 150.0, 1.0);
 }
 
+// Counts by kind, Euler's formula and the header's edge count are those of the solid
+// shown; the faces of the file also close up, the pieces of a split face included.
 TEST_P(SolidFile, IsAClosedSurfaceWithTheExpectedCounts) {
     const SolidCase& c = GetParam();
     const Loaded solid = Load(c.Name);
-    const auto edges = FacesOfEdges(solid);
-    for (const auto& [edge, faces] : edges) {
-        EXPECT_EQ(faces.size(), 2u) << "edge " << edge.first << "-" << edge.second;
+    for (const FaceList* faces : {&solid.Faces, &solid.Shown}) {
+        for (const auto& [edge, sharing] : FacesOfEdges(*faces)) {
+            EXPECT_EQ(sharing.size(), 2u) << "edge " << edge.first << "-" << edge.second;
+        }
     }
-    const int v = solid.Store.VertexCount;
-    const int e = static_cast<int>(edges.size());
-    const int f = solid.Store.FaceCount;
+    const std::set<int> shownVertices = ShownVertices(solid);
+    const int v = static_cast<int>(shownVertices.size());
+    const int e = static_cast<int>(FacesOfEdges(solid.Shown).size());
+    const int f = static_cast<int>(solid.Shown.size());
     EXPECT_EQ(v - e + f, 2) << "Euler's formula";
     EXPECT_EQ(solid.HeaderEdges, e) << "the header's edge count";
     EXPECT_EQ(v, c.Vertices);
     EXPECT_EQ(e, c.Edges);
     std::map<int, int> byCorners;
-    for (const auto& face : solid.Faces) {
+    for (const auto& face : solid.Shown) {
         ++byCorners[static_cast<int>(face.size())];
     }
     EXPECT_EQ(byCorners, c.FacesByCorners);
     std::vector<double> radii;
-    for (int i = 1; i <= v; ++i) {
+    for (int i : shownVertices) {
         radii.push_back(Length(At(solid, i)));
     }
     EXPECT_EQ(DistinctValues(radii), c.Radii) << "distances of the vertices from the centre";
@@ -214,24 +302,46 @@ TEST_P(SolidFile, IsAClosedSurfaceWithTheExpectedCounts) {
     }
 }
 
+// Across every edge of the solid shown; the pieces of a split face are one face, so they
+// share their colour and are no neighbours of each other.
 TEST_P(SolidFile, NeighbouringFacesDifferInColour) {
     const Loaded solid = Load(GetParam().Name);
-    for (const auto& [edge, faces] : FacesOfEdges(solid)) {
+    const auto colour = [&](int file) { return solid.Store.Faces[file + 1].Colour; };
+    for (const auto& pieces : solid.PiecesOf) {
+        for (int piece : pieces) {
+            EXPECT_EQ(colour(piece), colour(pieces.front()))
+                << "faces " << pieces.front() + 1 << " and " << piece + 1;
+        }
+    }
+    for (const auto& [edge, faces] : FacesOfEdges(solid.Shown)) {
         ASSERT_EQ(faces.size(), 2u);
-        EXPECT_NE(solid.Store.Faces[faces[0] + 1].Colour, solid.Store.Faces[faces[1] + 1].Colour)
-            << "faces " << faces[0] + 1 << " and " << faces[1] + 1;
+        const int a = solid.PiecesOf[static_cast<std::size_t>(faces[0])].front();
+        const int b = solid.PiecesOf[static_cast<std::size_t>(faces[1])].front();
+        EXPECT_NE(colour(a), colour(b)) << "faces " << a + 1 << " and " << b + 1;
     }
 }
 
 class ConvexSolidFile : public ::testing::TestWithParam<SolidCase> {};
 
+// Every corner of every piece lies in the plane of the face shown, a split face's pieces
+// meet at its centre, and no vertex lies outside.
 TEST_P(ConvexSolidFile, HasPlanarFacesAndNoVertexOutside) {
     const Loaded solid = Load(GetParam().Name);
-    for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
-        const FacePlane plane = PlaneOf(solid, solid.Faces[f]);
-        for (int corner : solid.Faces[f]) {
+    for (std::size_t f = 0; f < solid.Shown.size(); ++f) {
+        const FacePlane plane = PlaneOf(solid, solid.Shown[f]);
+        std::set<int> corners;
+        for (int piece : solid.PiecesOf[f]) {
+            const auto& face = solid.Faces[static_cast<std::size_t>(piece)];
+            corners.insert(face.begin(), face.end());
+        }
+        for (int corner : corners) {
             EXPECT_NEAR(Dot(plane.Normal, At(solid, corner)), plane.Offset, Tolerance)
                 << "face " << f + 1 << " corner " << corner;
+            if (std::find(solid.Shown[f].begin(), solid.Shown[f].end(), corner) ==
+                solid.Shown[f].end()) {
+                EXPECT_LT(Length(At(solid, corner) - Mean(solid, solid.Shown[f])), Tolerance)
+                    << "face " << f + 1 << " centre " << corner;
+            }
         }
         // Outward or inward, depending on the corners' order: every vertex on one side.
         double above = 0.0;
@@ -250,13 +360,13 @@ class UniformSolidFile : public ::testing::TestWithParam<SolidCase> {};
 TEST_P(UniformSolidFile, HasRegularFacesOfOneEdgeLength) {
     const Loaded solid = Load(GetParam().Name);
     std::vector<double> lengths;
-    for (const auto& [edge, faces] : FacesOfEdges(solid)) {
+    for (const auto& [edge, faces] : FacesOfEdges(solid.Shown)) {
         lengths.push_back(Length(At(solid, edge.first) - At(solid, edge.second)));
     }
     EXPECT_EQ(DistinctValues(lengths), 1);
     // With equal sides, corners on one circle make the polygon regular.
-    for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
-        const auto& face = solid.Faces[f];
+    for (std::size_t f = 0; f < solid.Shown.size(); ++f) {
+        const auto& face = solid.Shown[f];
         const Point mean = Mean(solid, face);
         std::vector<double> distances;
         for (int corner : face) {

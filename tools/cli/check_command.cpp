@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "diagnostics.h"
 #include "solid_checks.h"
+#include "visible_warning.h"
 #include "app/viewer.h"
 
 #include <algorithm>
@@ -16,11 +17,15 @@ constexpr const char* CheckHelp = R"(Usage: kyrolane-cli check FILE...
 Reads each model file as the viewer's "Старт" does (load, tilt, prepare the view, check
 the colours) and reports what would make it fail, then what the format allows but most
 likely was not meant: vertex numbers that name no vertex of the solid, faces of fewer
-than three corners, an open surface (an edge not shared by exactly two faces) and
-neighbouring faces of one colour.
+than three corners, an open surface (an edge not shared by exactly two faces),
+neighbouring faces of one colour that do not lie in one plane, and faces painted over
+nearer faces: the solid is spun through a fixed set of poses about both axes, up to
+150 ticks, and every frame is set against a depth-buffer picture of it (see render
+--truth); a frame counts when more than 50 pixels away from the edges differ.
 
 Output: one diagnostic a line, FILE:LINE:COL: error: KIND: detail (FILE: error: ... where
-no position applies) and FILE: warning: detail, then a summary line per file.
+no position applies) and FILE: warning: detail, a warning followed by FILE: note: advice
+where there is a usual cure, then a summary line per file.
 Exit status: 0 when every file would start, 1 otherwise, 2 for a usage error.
 )";
 
@@ -45,11 +50,13 @@ bool CheckFile(const std::string& file) {
     for (const std::string& warning : warnings) {
         PrintWarning(std::cout, file, warning);
     }
+    const std::size_t warningCount =
+        warnings.size() + static_cast<std::size_t>(WarnOfHiddenFacesShown(std::cout, file));
     std::cout << file << ": ok, "
               << Count(std::max<int>(store.VertexCount, 0), "vertex", "vertices") << ", "
               << Count(std::max<int>(store.FaceCount, 0), "face", "faces");
-    if (!warnings.empty()) {
-        std::cout << ", " << Count(warnings.size(), "warning", "warnings");
+    if (warningCount > 0) {
+        std::cout << ", " << Count(warningCount, "warning", "warnings");
     }
     std::cout << '\n';
     return true;

@@ -16,8 +16,9 @@ constexpr const char* ToolHelp = R"(Usage: kyrolane-cli COMMAND [ARGS...]
 Commands:
   check FILE...                         report what would make "Старт" fail on each model
                                         file, and what an author most likely did not mean
-  render FILE -o OUT.png [--keys SEQ] [--ticks N]
-                                        write the frame the viewer paints at tick N
+  render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
+                                        write the frame the viewer paints at tick N,
+                                        or its depth-buffer picture
 
 Run 'kyrolane-cli COMMAND --help' for a command's options.
 )";

@@ -4,6 +4,9 @@
 #include "render/image_target.h"
 #include "render/frame.h"
 #include "app/viewer.h"
+#include "app/visible_check.h"
+#include "model/view.h"
+#include "render/depth_truth.h"
 
 #include <QImage>
 
@@ -17,7 +20,7 @@ namespace kyrolane::cli {
 namespace {
 
 constexpr const char* RenderHelp =
-    R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N]
+    R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
 (default 1) after "Старт" on FILE, as an 8-bit RGB PNG.
@@ -26,6 +29,8 @@ Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
                         U, D, L, R for Up, Down, Left, Right, in order, one step each
   --ticks N             the tick whose frame is written, 1 or more (default 1)
+  --truth               write the depth-buffer picture of the same pose instead: each
+                        pixel shows the nearest face, as the painter's order should
 
 Exit status: 0 when the frame was written, 1 when the file would not start or a tick
 failed, 2 for a usage error.
@@ -36,22 +41,8 @@ struct RenderArgs {
     std::string output;
     std::string keys;
     long ticks = 1;
+    bool truth = false;
 };
-
-ArrowKey KeyOf(char key) {
-    switch (key) {
-    case 'U':
-        return ArrowKey::Up;
-    case 'D':
-        return ArrowKey::Down;
-    case 'L':
-        return ArrowKey::Left;
-    case 'R':
-        return ArrowKey::Right;
-    default:
-        return ArrowKey::Other;
-    }
-}
 
 // Returns 0 when the arguments are complete, otherwise the usage error's status.
 int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
@@ -61,6 +52,8 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
         if (arg == "--help" || arg == "-h") {
             help = true;
             return 0;
+        } else if (arg == "--truth") {
+            out.truth = true;
         } else if (arg == "-o" || arg == "--output" || arg == "--keys" || arg == "--ticks") {
             if (!hasValue) {
                 return UsageError("option '" + arg + "' needs a value", "render");
@@ -92,7 +85,7 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
         return UsageError("no output file given (-o OUT.png)", "render");
     }
     for (char key : out.keys) {
-        if (KeyOf(key) == ArrowKey::Other) {
+        if (ArrowKeyOfLetter(key) == ArrowKey::Other) {
             return UsageError(std::string("--keys takes U, D, L and R, not '") + key + "'",
                               "render");
         }
@@ -134,10 +127,14 @@ int RenderCommand(const std::vector<std::string>& args) {
     try {
         viewer->Start();
         for (char key : parsed.keys) {
-            viewer->KeyDown(KeyOf(key));
+            viewer->KeyDown(ArrowKeyOfLetter(key));
         }
         for (long tick = 1; tick <= parsed.ticks; ++tick) {
             viewer->Tick(*gdi, surface);
+        }
+        if (parsed.truth) {
+            const Scene& scene = viewer->Shown();
+            PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX, ViewCentreY, *frame);
         }
     } catch (const Error& error) {
         PrintError(std::cout, error);

@@ -1,6 +1,7 @@
 #include "solid_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -52,6 +53,46 @@ std::map<Edge, std::vector<int>> FacesByEdge(const ModelStore& store) {
     return edges;
 }
 
+// Every corner of face b lies in the plane of face a, to a ten-millionth of the shared
+// edge's length: the two are pieces of one larger face, such as the triangles of a big
+// face split around its centre, and may well share its colour.
+bool InOnePlane(const ModelStore& store, int a, int b, const Edge& shared) {
+    const Face& first = store.Faces[a];
+    const int count = std::min<int>(first.Count, MaxCorners);
+    if (count < 3) {
+        return false;
+    }
+    double nx = 0.0, ny = 0.0, nz = 0.0, mx = 0.0, my = 0.0, mz = 0.0;
+    for (int j = 1; j <= count; ++j) {
+        const Vertex& p = store.Vertices[first.Index[j]];
+        const Vertex& q = store.Vertices[first.Index[j % count + 1]];
+        nx += (p.y - q.y) * (p.z + q.z);
+        ny += (p.z - q.z) * (p.x + q.x);
+        nz += (p.x - q.x) * (p.y + q.y);
+        mx += p.x / count;
+        my += p.y / count;
+        mz += p.z / count;
+    }
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const Vertex& e1 = store.Vertices[shared.first];
+    const Vertex& e2 = store.Vertices[shared.second];
+    const double tolerance =
+        1e-7 * std::sqrt((e1.x - e2.x) * (e1.x - e2.x) + (e1.y - e2.y) * (e1.y - e2.y) +
+                         (e1.z - e2.z) * (e1.z - e2.z));
+    if (!(length > 0.0)) {
+        return false;
+    }
+    const Face& second = store.Faces[b];
+    for (int j = 1; j <= std::min<int>(second.Count, MaxCorners); ++j) {
+        const Vertex& p = store.Vertices[second.Index[j]];
+        const double distance = (nx * (p.x - mx) + ny * (p.y - my) + nz * (p.z - mz)) / length;
+        if (!(std::fabs(distance) <= tolerance)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string EdgeName(const Edge& e) {
     return "edge " + std::to_string(e.first) + "-" + std::to_string(e.second);
 }
@@ -74,7 +115,7 @@ std::vector<std::string> SolidWarnings(const ModelStore& store) {
         const int a = std::min(faces[0], faces[1]);
         const int b = std::max(faces[0], faces[1]);
         if (a != b && store.Faces[a].Colour == store.Faces[b].Colour &&
-            sameColour.insert({a, b}).second) {
+            !InOnePlane(store, a, b, edge) && sameColour.insert({a, b}).second) {
             warnings.push_back("neighbouring faces " + std::to_string(a) + " and " +
                                std::to_string(b) + " share " + EdgeName(edge) + " and colour " +
                                std::to_string(store.Faces[a].Colour));

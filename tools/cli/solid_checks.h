@@ -10,7 +10,8 @@ namespace kyrolane::cli {
 // What the format allows but an author most likely did not mean: vertex numbers that
 // name no vertex of this solid, faces of fewer than three corners, edges not shared by
 // exactly two faces, and neighbouring faces of one colour (they melt into one patch,
-// since a face's outline is painted in its own colour). One English sentence each.
+// since a face's outline is painted in its own colour) unless they lie in one plane, as
+// the pieces of a big face split into triangles do. One English sentence each.
 std::vector<std::string> SolidWarnings(const ModelStore& store);
 
 } // namespace kyrolane::cli

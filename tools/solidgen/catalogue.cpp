@@ -67,39 +67,49 @@ Polyhedron IrregularStar() {
     return AddPyramids(solid, HeightsToRadii(solid, radii));
 }
 
-// How each solid of the list is built, in list order (the names are the list's own).
-constexpr std::array<Polyhedron (*)(), SolidNames.size()> Builders{
-    Hull<DodecahedronPoints>, // додекаэдр
-    Hull<IcosahedronPoints>, // икосаэдр
-    Hull<TruncatedDodecahedronPoints>, // усеченный додекаэдр
-    Hull<TruncatedIcosahedronPoints>, // усеченный икосаэдр
-    Hull<CubePoints>, // куб
-    Hull<IcosidodecahedronPoints>, // икосододекаэдр
-    Hull<TruncatedTetrahedronPoints>, // усеченный тетраэдр
-    Truncated<TruncatedIcosahedronPoints>, // усеченный фуллерен
-    Hull<RhombicosidodecahedronPoints>, // ромбоикосододекаэдр
-    Hull<TruncatedIcosidodecahedronPoints>, // усеченный икосододекаэдр
-    Truncated<RhombicuboctahedronPoints>, // усеченный ромбокубооктаэдр
-    Hull<TetrahedronPoints>, // тетраэдр
-    Hull<OctahedronPoints>, // октаэдр
-    Hull<TruncatedOctahedronPoints>, // усеченный октаэдр
-    Hull<CuboctahedronPoints>, // кубооктаэдр
-    Hull<TruncatedCuboctahedronPoints>, // усеченный кубооктаэдр
-    StellatedByNeighbourPlanes<DodecahedronPoints>, // звездчатый додекаэдр
-    GreatStellatedDodecahedron, // звездчатый икосаэдр
-    Hull<SnubCubePoints>, // плосконосый куб
-    StellatedByNeighbourPlanes<CuboctahedronPoints>, // звездчатый кубооктаэдр
-    Hull<SnubDodecahedronPoints>, // плосконосый додекаэдр
-    Spiked<TruncatedDodecahedronPoints>, // звездчатый усеченный додекаэдр
-    Spiked<TruncatedIcosahedronPoints>, // звездчатый усеченный икосаэдр
-    Hull<RhombicuboctahedronPoints>, // ромбокубооктаэдр
-    IrregularStar, // неправильная звезда
+// How a solid is built, and from how many corners its faces are split.
+struct Recipe {
+    Polyhedron (*Build)();
+    std::size_t SplitFrom = 0;
 };
+
+// How each solid of the list is built, in list order (the names are the list's own).
+// Four truncated solids draw right only with their big faces split. A big face between
+// small ones spans much depth; where it shares its nearest corner with a small face
+// folded behind it across the outline, the tie goes by the mean depth, and the mean of the
+// whole big face lies behind the small one's. Each piece of a split face has its own mean.
+constexpr std::array<Recipe, SolidNames.size()> Recipes{{
+    {Hull<DodecahedronPoints>}, // додекаэдр
+    {Hull<IcosahedronPoints>}, // икосаэдр
+    {Hull<TruncatedDodecahedronPoints>, 10}, // усеченный додекаэдр
+    {Hull<TruncatedIcosahedronPoints>}, // усеченный икосаэдр
+    {Hull<CubePoints>}, // куб
+    {Hull<IcosidodecahedronPoints>}, // икосододекаэдр
+    {Hull<TruncatedTetrahedronPoints>, 6}, // усеченный тетраэдр
+    {Truncated<TruncatedIcosahedronPoints>}, // усеченный фуллерен
+    {Hull<RhombicosidodecahedronPoints>}, // ромбоикосододекаэдр
+    {Hull<TruncatedIcosidodecahedronPoints>}, // усеченный икосододекаэдр
+    {Truncated<RhombicuboctahedronPoints>}, // усеченный ромбокубооктаэдр
+    {Hull<TetrahedronPoints>}, // тетраэдр
+    {Hull<OctahedronPoints>}, // октаэдр
+    {Hull<TruncatedOctahedronPoints>, 6}, // усеченный октаэдр
+    {Hull<CuboctahedronPoints>}, // кубооктаэдр
+    {Hull<TruncatedCuboctahedronPoints>, 6}, // усеченный кубооктаэдр
+    {StellatedByNeighbourPlanes<DodecahedronPoints>}, // звездчатый додекаэдр
+    {GreatStellatedDodecahedron}, // звездчатый икосаэдр
+    {Hull<SnubCubePoints>}, // плосконосый куб
+    {StellatedByNeighbourPlanes<CuboctahedronPoints>}, // звездчатый кубооктаэдр
+    {Hull<SnubDodecahedronPoints>}, // плосконосый додекаэдр
+    {Spiked<TruncatedDodecahedronPoints>}, // звездчатый усеченный додекаэдр
+    {Spiked<TruncatedIcosahedronPoints>}, // звездчатый усеченный икосаэдр
+    {Hull<RhombicuboctahedronPoints>}, // ромбокубооктаэдр
+    {IrregularStar}, // неправильная звезда
+}};
 
 constexpr std::array<CatalogueEntry, SolidNames.size()> Entries = [] {
     std::array<CatalogueEntry, SolidNames.size()> entries{};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {SolidNames[i], Builders[i]};
+        entries[i] = {SolidNames[i], Recipes[i].Build, Recipes[i].SplitFrom};
     }
     return entries;
 }();

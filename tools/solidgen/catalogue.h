@@ -2,6 +2,7 @@
 
 #include "polyhedron.h"
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace kyrolane::solidgen {
 struct CatalogueEntry {
     std::string_view Name; // UTF-8
     Polyhedron (*Build)();
+    // Faces of this many corners or more are written as triangles around their centre
+    // (see SplitBigFaces); 0 where every face is drawn right as it is.
+    std::size_t SplitFrom = 0;
 };
 
 // The 25 solids in the order of the viewer's list.

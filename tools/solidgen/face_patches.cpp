@@ -13,6 +13,8 @@ namespace kyrolane::solidgen {
 
 namespace {
 
+// Lengths are compared as shares of the circumradius, so that the kinds and the planes
+// come out the same at any size of the solid.
 constexpr double Tolerance = 1e-7;
 
 std::size_t At(int index) {
@@ -25,12 +27,13 @@ struct Shape {
     std::vector<double> edges; // in increasing order
 };
 
-Shape ShapeOf(const Polyhedron& solid, int face) {
+Shape ShapeOf(const Polyhedron& solid, int face, double size) {
     const auto& corners = solid.Faces[At(face)];
-    Shape shape{corners.size(), FacePlane(solid, face).Offset, {}};
+    Shape shape{corners.size(), FacePlane(solid, face).Offset / size, {}};
     for (std::size_t j = 0; j < corners.size(); ++j) {
         shape.edges.push_back(Distance(solid.Vertices[At(corners[j])],
-                                       solid.Vertices[At(corners[(j + 1) % corners.size()])]));
+                                       solid.Vertices[At(corners[(j + 1) % corners.size()])]) /
+                              size);
     }
     std::sort(shape.edges.begin(), shape.edges.end());
     return shape;
@@ -48,8 +51,9 @@ bool Congruent(const Shape& a, const Shape& b) {
     return true;
 }
 
-bool SamePlane(const Plane& a, const Plane& b) {
-    return Distance(a.Normal, b.Normal) <= Tolerance && std::abs(a.Offset - b.Offset) <= Tolerance;
+bool SamePlane(const Plane& a, const Plane& b, double size) {
+    return Distance(a.Normal, b.Normal) <= Tolerance &&
+           std::abs(a.Offset - b.Offset) <= Tolerance * size;
 }
 
 // Numbers the distinct keys in increasing order and gives each entry its key's number.
@@ -69,8 +73,9 @@ template <typename Key> std::vector<int> Ranks(const std::vector<Key>& keys) {
 std::vector<int> FaceKinds(const Polyhedron& solid) {
     std::vector<Shape> shapes;
     std::vector<int> shapeOf;
+    const double size = Circumradius(solid);
     for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
-        const Shape shape = ShapeOf(solid, static_cast<int>(f));
+        const Shape shape = ShapeOf(solid, static_cast<int>(f), size);
         std::size_t s = 0;
         while (s < shapes.size() && !Congruent(shapes[s], shape)) {
             ++s;
@@ -96,6 +101,7 @@ std::vector<int> GroupIntoPatches(const Polyhedron& solid, const std::vector<int
                                   const std::vector<std::vector<int>>& faceNeighbours) {
     std::vector<int> firstFace; // of each patch
     std::vector<int> patchOf(solid.Faces.size(), -1);
+    const double size = Circumradius(solid);
     for (std::size_t f = 0; f < solid.Faces.size(); ++f) {
         const Plane plane = FacePlane(solid, static_cast<int>(f));
         const auto fits = [&](std::size_t p) {
@@ -104,7 +110,7 @@ std::vector<int> GroupIntoPatches(const Polyhedron& solid, const std::vector<int
                 std::any_of(faceNeighbours[f].begin(), faceNeighbours[f].end(),
                             [&](int g) { return patchOf[At(g)] == static_cast<int>(p); });
             return kinds[At(first)] == kinds[f] && !touches &&
-                   SamePlane(FacePlane(solid, first), plane);
+                   SamePlane(FacePlane(solid, first), plane, size);
         };
         std::size_t p = 0;
         while (p < firstFace.size() && !fits(p)) {

@@ -5,6 +5,7 @@
 #include "face_colouring.h"
 #include "model_file.h"
 #include "placement.h"
+#include "split_faces.h"
 #include "summary.h"
 
 #include "base/error.h"
@@ -29,16 +30,22 @@ std::filesystem::path Utf8Path(std::string_view text) {
 void WriteSolid(const std::filesystem::path& folder, const CatalogueEntry& entry) {
     const std::string fileName = std::string(entry.Name) + ".txt";
     try {
-        const Polyhedron solid = TurnedForStart(ScaledToUnitRadius(entry.Build()));
+        const Polyhedron solid = TurnedForStart(ScaledToRadius(entry.Build(), SolidRadius));
         const std::vector<int> colours = ColourFaces(solid);
-        const std::string text = ModelFileText(solid, colours);
+        const DrawnSolid drawn = SplitBigFaces(solid, colours, entry.SplitFrom);
+        const std::string text = ModelFileText(drawn.Solid, drawn.Colours, Edges(solid).size());
         std::ofstream out(folder / Utf8Path(fileName), std::ios::binary);
         out << text;
         out.close();
         if (!out) {
             throw Error(ErrorKind::CannotOpen, "cannot be written");
         }
-        std::cout << SummaryLine(entry.Name, solid, colours) << '\n';
+        std::cout << SummaryLine(entry.Name, solid, colours);
+        if (drawn.Solid.Faces.size() != solid.Faces.size()) {
+            std::cout << "; written as " << drawn.Solid.Vertices.size() << " vertices, "
+                      << drawn.Solid.Faces.size() << " faces";
+        }
+        std::cout << '\n';
     } catch (Error& error) {
         error.At(FilePlace{(folder / Utf8Path(fileName)).string()});
         throw;

@@ -44,11 +44,11 @@ void AppendNumber(std::string& text, double value) {
 
 } // namespace
 
-std::string ModelFileText(const Polyhedron& solid, const std::vector<int>& colours) {
+std::string ModelFileText(const Polyhedron& solid, const std::vector<int>& colours,
+                          std::size_t shownEdges) {
     CheckLimits(solid);
-    std::string text = std::to_string(solid.Vertices.size()) + " " +
-                       std::to_string(Edges(solid).size()) + " " +
-                       std::to_string(solid.Faces.size()) + "\n";
+    std::string text = std::to_string(solid.Vertices.size()) + " " + std::to_string(shownEdges) +
+                       " " + std::to_string(solid.Faces.size()) + "\n";
     for (const Vec3& v : solid.Vertices) {
         AppendNumber(text, v.x);
         text += ' ';

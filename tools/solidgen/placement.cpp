@@ -72,9 +72,9 @@ private:
 
 } // namespace
 
-Polyhedron ScaledToUnitRadius(const Polyhedron& solid) {
+Polyhedron ScaledToRadius(const Polyhedron& solid, double radius) {
     Polyhedron scaled = solid;
-    const double factor = 1.0 / Circumradius(solid);
+    const double factor = radius / Circumradius(solid);
     for (Vec3& v : scaled.Vertices) {
         v = factor * v;
     }

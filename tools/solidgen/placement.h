@@ -7,8 +7,15 @@ namespace kyrolane::solidgen {
 // The viewer's tilt at Start: this angle about X, then the same about Y.
 inline constexpr double StartTilt = 3.14159 / 4;
 
-// The solid scaled about the origin so that its farthest vertex lies at distance 1.
-Polyhedron ScaledToUnitRadius(const Polyhedron& solid);
+// The distance of every solid's farthest vertex from the centre. The viewer keeps a face's
+// mean depth as a whole number, and where two faces share their nearest corner, that mean
+// alone decides which is painted over the other: at a circumradius of 1 every mean is -1,
+// 0 or 1 and decides nothing. At this size a mean resolves a ten-thousandth of the radius,
+// and the largest, that of the tip of a spike, stays well inside the 16 bits (32767).
+inline constexpr double SolidRadius = 10000.0;
+
+// The solid scaled about the origin so that its farthest vertex lies at distance `radius`.
+Polyhedron ScaledToRadius(const Polyhedron& solid, double radius);
 
 // The solid turned about the origin so that, once the viewer has tilted it at Start, one
 // of its farthest vertices points straight at the viewer (+z). The view is fitted to the

@@ -1,0 +1,147 @@
+#include "visible_check.h"
+
+#include "model/view.h"
+#include "render/depth_truth.h"
+#include "render/frame.h"
+#include "render/gdi_layer.h"
+#include "render/image_target.h"
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+namespace kyrolane {
+
+namespace {
+
+constexpr const char* PoseKeys = "UDLR";
+
+// The picture that the viewer's back buffer is copied to, and the truth beside it.
+struct Pictures {
+    Pictures()
+        : gdi(std::make_unique<Gdi>()),
+          frame(std::make_unique<ImageTarget>(FrameWidth, FrameHeight)),
+          truth(std::make_unique<ImageTarget>(FrameWidth, FrameHeight)),
+          window(gdi->CreateWindowTarget(*frame)) {
+        CreateSurface(*gdi, surface, window);
+    }
+    ~Pictures() {
+        ReleaseSurface(*gdi, surface);
+        gdi->DestroyWindowTarget(window);
+    }
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+
+    std::unique_ptr<Gdi> gdi;
+    std::unique_ptr<ImageTarget> frame;
+    std::unique_ptr<ImageTarget> truth;
+    WindowHandle window;
+    DrawingSurface surface;
+};
+
+PoseResult Compare(const Viewer& viewer, const Pose& pose, Pictures& pictures) {
+    const Scene& scene = viewer.Shown();
+    PoseResult result{pose};
+    result.SolidArea = PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX, ViewCentreY,
+                                       *pictures.truth);
+    result.WrongPixels = WrongInteriorPixels(*pictures.frame, *pictures.truth);
+    return result;
+}
+
+// One run: the keys of `poses[first]`, then ticks up to the last pose with those keys.
+void Run(const Viewer& started, std::span<const Pose> poses, std::size_t first, Pictures& pictures,
+         std::vector<PoseResult>& results) {
+    const std::string& keys = poses[first].Keys;
+    int last = 0;
+    for (std::size_t i = first; i < poses.size(); ++i) {
+        last = poses[i].Keys == keys ? std::max(last, poses[i].Ticks) : last;
+    }
+    auto viewer = std::make_unique<Viewer>(started);
+    for (char key : keys) {
+        viewer->KeyDown(ArrowKeyOfLetter(key));
+    }
+    for (int tick = 1; tick <= last; ++tick) {
+        viewer->Tick(*pictures.gdi, pictures.surface);
+        for (std::size_t i = first; i < poses.size(); ++i) {
+            if (poses[i].Keys == keys && poses[i].Ticks == tick) {
+                results[i] = Compare(*viewer, poses[i], pictures);
+            }
+        }
+    }
+}
+
+} // namespace
+
+double PoseResult::WrongShare() const {
+    return SolidArea > 0 ? static_cast<double>(WrongPixels) / SolidArea : 0.0;
+}
+
+ArrowKey ArrowKeyOfLetter(char letter) {
+    switch (letter) {
+    case 'U':
+        return ArrowKey::Up;
+    case 'D':
+        return ArrowKey::Down;
+    case 'L':
+        return ArrowKey::Left;
+    case 'R':
+        return ArrowKey::Right;
+    default:
+        return ArrowKey::Other;
+    }
+}
+
+std::vector<PoseResult> CheckVisibleSurfaces(const std::string& modelPath,
+                                             std::span<const Pose> poses) {
+    // Two scenes of fixed tables each: kept off the stack.
+    auto started = std::make_unique<Viewer>();
+    started->SetModelPath(modelPath);
+    started->Start();
+    Pictures pictures;
+    std::vector<PoseResult> results(poses.size());
+    for (std::size_t i = 0; i < poses.size(); ++i) {
+        const bool runDone = std::any_of(poses.begin(), poses.begin() + static_cast<long>(i),
+                                         [&](const Pose& p) { return p.Keys == poses[i].Keys; });
+        if (!runDone) {
+            Run(*started, poses, i, pictures, results);
+        }
+    }
+    return results;
+}
+
+PosePictures PicturesAt(const std::string& modelPath, const Pose& pose) {
+    auto started = std::make_unique<Viewer>();
+    started->SetModelPath(modelPath);
+    started->Start();
+    Pictures pictures;
+    std::vector<PoseResult> results(1);
+    Run(*started, std::span<const Pose>(&pose, 1), 0, pictures, results);
+    return {*pictures.frame, *pictures.truth};
+}
+
+std::vector<Pose> AuthorCheckPoses() {
+    std::vector<Pose> poses;
+    for (const char* keys : {"U", "R", "D", "L", "UR", "RRU", "DL", "UUL"}) {
+        for (int ticks : {1, 40, 150}) {
+            poses.push_back({keys, ticks});
+        }
+    }
+    return poses;
+}
+
+std::vector<Pose> SeededPoses(std::uint32_t seed, int count) {
+    std::mt19937 random(seed);
+    std::vector<Pose> poses;
+    for (int i = 0; i < count; ++i) {
+        Pose pose;
+        const std::uint32_t presses = 1 + random() % 4;
+        for (std::uint32_t k = 0; k < presses; ++k) {
+            pose.Keys += PoseKeys[random() % 4];
+        }
+        pose.Ticks = static_cast<int>(1 + random() % 300);
+        poses.push_back(pose);
+    }
+    return poses;
+}
+
+} // namespace kyrolane
