@@ -439,9 +439,9 @@ bool Gdi::IsStock(ObjectHandle object) const {
 }
 
 void Gdi::NotePeaks() {
-    peaks.Bitmaps = std::max(peaks.Bitmaps, LiveObjects(ObjectKind::Bitmap));
-    peaks.Brushes = std::max(peaks.Brushes, LiveObjects(ObjectKind::Brush));
-    peaks.Pens = std::max(peaks.Pens, LiveObjects(ObjectKind::Pen));
+    peaks.Bitmaps = std::max(peaks.Bitmaps, bitmaps.Live() - StockBitmaps);
+    peaks.Brushes = std::max(peaks.Brushes, brushes.Live() - StockBrushes);
+    peaks.Pens = std::max(peaks.Pens, pens.Live() - StockPens);
 }
 
 } // namespace kyrolane

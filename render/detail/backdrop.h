@@ -27,7 +27,8 @@ public:
     Backdrop() = default;
     // Room for every row, taken once, when the bitmap is made.
     Backdrop(int width, int height)
-        : width(width), height(height), written(static_cast<std::size_t>(height)) {}
+        : width(width), height(height), written(static_cast<std::size_t>(height)),
+          bands(static_cast<std::size_t>((height + BandRows - 1) / BandRows)) {}
 
     // Whether the pattern stands for the pixels outside each row's run.
     bool Active() const { return active; }
@@ -44,47 +45,51 @@ public:
         inside = fill;
         ring = line;
         std::fill(written.begin(), written.end(), Run{});
+        std::fill(bands.begin(), bands.end(), Run{});
     }
 
-    // Columns left..right-1 of row y in memory: the run grows to take them in, and the
-    // pattern is written into the columns it gains.
-    void Reveal(std::uint32_t* row, int y, int left, int right) {
-        Run& run = written[static_cast<std::size_t>(y)];
-        if (left >= run.Left && right <= run.Right) {
-            return;
-        }
-        if (left >= right) {
-            return;
-        }
-        if (run.Left >= run.Right) {
-            WritePattern(row + left, y, left, right);
-            run = Run{left, right};
-            return;
-        }
-        if (left < run.Left) {
-            WritePattern(row + left, y, left, run.Left);
-            run.Left = left;
-        }
-        if (right > run.Right) {
-            WritePattern(row + run.Right, y, run.Right, right);
-            run.Right = right;
-        }
-    }
-
-    // Columns left..right-1 of rows top..bottom-1, cropped to the bitmap.
+    // Columns left..right-1 of rows top..bottom-1 in memory, cropped to the bitmap: each
+    // row's run grows to take them in, and the pattern is written into the columns it
+    // gains. A band whose rows all hold the columns already is passed over whole.
     void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
                    std::int64_t bottom) {
-        const int l = static_cast<int>(std::clamp<std::int64_t>(left, 0, width));
-        const int r = static_cast<int>(std::clamp<std::int64_t>(right, 0, width));
         const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
         const int b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
-        for (int y = t; y < b; ++y) {
-            Reveal(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
+        if (left >= right || t >= b) {
+            return;
+        }
+        // Widened to whole blocks of 16 pixels (a cache line): fewer and longer writes,
+        // and fewer boxes that find their rows short by a few columns.
+        const int l = static_cast<int>(std::clamp<std::int64_t>(left & ~std::int64_t{15}, 0, width));
+        const int r = static_cast<int>(
+            std::clamp<std::int64_t>((right + 15) & ~std::int64_t{15}, 0, width));
+        if (l >= r) {
+            return;
+        }
+        for (int y = t; y < b;) {
+            const int band = y / BandRows;
+            const int bandEnd = std::min((band + 1) * BandRows, b);
+            const Run& common = bands[static_cast<std::size_t>(band)];
+            if (l >= common.Left && r <= common.Right) {
+                y = bandEnd;
+                continue;
+            }
+            bool widened = false;
+            for (; y < bandEnd; ++y) {
+                widened |= Widen(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
+            }
+            if (widened) {
+                NoteBand(band);
+            }
         }
     }
 
     // Row y whole in memory, to be read.
-    void RevealRow(std::uint32_t* row, int y) { Reveal(row, y, 0, width); }
+    void RevealRow(std::uint32_t* row, int y) {
+        if (Widen(row, y, 0, width)) {
+            NoteBand(y / BandRows);
+        }
+    }
 
     // Every row in memory; the pattern stands for nothing any more.
     void RevealAll(std::uint32_t* pixels) {
@@ -116,6 +121,39 @@ private:
         int Right = 0;
     };
 
+    // Columns left..right-1 of row y in memory, left < right; whether the run grew.
+    bool Widen(std::uint32_t* row, int y, int left, int right) {
+        Run& run = written[static_cast<std::size_t>(y)];
+        if (left >= run.Left && right <= run.Right) {
+            return false;
+        }
+        if (run.Left >= run.Right) {
+            WritePattern(row + left, y, left, right);
+            run = Run{left, right};
+            return true;
+        }
+        if (left < run.Left) {
+            WritePattern(row + left, y, left, run.Left);
+            run.Left = left;
+        }
+        if (right > run.Right) {
+            WritePattern(row + run.Right, y, run.Right, right);
+            run.Right = right;
+        }
+        return true;
+    }
+
+    // The columns that every row of the band holds: empty while one of them holds none.
+    void NoteBand(int band) {
+        Run common{0, width};
+        const int end = std::min((band + 1) * BandRows, height);
+        for (int y = band * BandRows; y < end; ++y) {
+            const Run& run = written[static_cast<std::size_t>(y)];
+            common = Run{std::max(common.Left, run.Left), std::min(common.Right, run.Right)};
+        }
+        bands[static_cast<std::size_t>(band)] = common.Left < common.Right ? common : Run{};
+    }
+
     // Columns from..to-1 of row y of the pattern, into out[0] on.
     void WritePattern(std::uint32_t* out, int y, int from, int to) const {
         if (from >= to) {
@@ -144,6 +182,9 @@ private:
     std::uint32_t inside = 0;
     std::uint32_t ring = 0;
     std::vector<Run> written;
+    // Rows in bands of BandRows: the columns that all rows of a band hold.
+    static constexpr int BandRows = 8;
+    std::vector<Run> bands;
 };
 
 } // namespace kyrolane::detail
