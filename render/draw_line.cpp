@@ -93,10 +93,11 @@ private:
 // line whose ends are on a canvas of the layer's largest size): one addition a step and
 // no remainder to carry. With the slope s = floor(2^32 d / n), acc starts at
 // floor(2^32 first d / n) - 2^31 and grows by s a step, so it trails the exact
-// F(i) = 2^32 (i d / n - 1/2) by less than 1 + (i - first) <= n. F(i) is a multiple of 2^31 / n, so when it is not a multiple of 2^32 it
-// lies at least 2^31 / n above the one below, more than n when n^2 <= 2^31: ceil(acc / 2^32)
-// is then ceil(F / 2^32), the exact ceil((2 i d - n) / 2n); when F is a multiple of 2^32,
-// acc lies within n < 2^32 below it and has the same ceiling.
+// F(i) = 2^32 (i d / n - 1/2) by less than 1 + (i - first) <= n. F(i) is a multiple of
+// 2^31 / n, so when it is not a multiple of 2^32 it lies at least 2^31 / n above the one
+// below, more than n when n^2 <= 2^31: ceil(acc / 2^32) is then ceil(F / 2^32), the exact
+// ceil((2 i d - n) / 2n); when F is a multiple of 2^32, acc lies within n < 2^32 below it
+// and has the same ceiling.
 class FixedStepper {
 public:
     static constexpr std::int64_t MaxSteps = std::int64_t{1} << 15;

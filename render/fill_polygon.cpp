@@ -180,13 +180,15 @@ void FillMonotone(const Canvas& canvas, const Point* points, int count, int top,
         EdgeWalk& b = backward.EdgeAt(y);
         const std::int64_t stretchEnd = std::min({a.EndRow, b.EndRow, endRow});
         for (; y < stretchEnd; ++y) {
-            const std::int64_t left = std::clamp<std::int64_t>(std::min(a.Crossing, b.Crossing), 0, width);
-            const std::int64_t right = std::clamp<std::int64_t>(std::max(a.Crossing, b.Crossing), 0, width);
+            const std::int64_t left =
+                std::clamp<std::int64_t>(std::min(a.Crossing, b.Crossing), 0, width);
+            const std::int64_t right =
+                std::clamp<std::int64_t>(std::max(a.Crossing, b.Crossing), 0, width);
             a.Next();
             b.Next();
             if (left < right) {
-                FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
-                         pixel);
+                FillSpan(canvas, static_cast<int>(y), static_cast<int>(left),
+                         static_cast<int>(right), pixel);
             }
         }
     }

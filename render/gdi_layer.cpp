@@ -54,7 +54,7 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
         const int fromRow = static_cast<int>(fromY + r);
         if (pattern != nullptr && pattern->Active()) {
             pattern->CopyRow(from.Row(fromRow), fromRow, static_cast<int>(fromX),
-                            static_cast<int>(count), to.Row(toRow) + toX);
+                             static_cast<int>(count), to.Row(toRow) + toX);
         } else {
             detail::CopySpan(to, static_cast<int>(toX), toRow, from, static_cast<int>(fromX),
                              fromRow, static_cast<int>(count));
@@ -411,9 +411,9 @@ bool Gdi::CoversBitmap(const DcSlot& dc, int left, int top, int right, int botto
     }
     BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
     const ShapeStyle style = StyleOf(dc);
-    if (!style.Fill || !style.Line || !bitmap.Background.CanCover() ||
-        std::min(left, right) != 0 || std::min(top, bottom) != 0 ||
-        std::max(left, right) != bitmap.Width || std::max(top, bottom) != bitmap.Height) {
+    if (!style.Fill || !style.Line || !bitmap.Background.CanCover() || std::min(left, right) != 0 ||
+        std::min(top, bottom) != 0 || std::max(left, right) != bitmap.Width ||
+        std::max(top, bottom) != bitmap.Height) {
         return false;
     }
     bitmap.Background.Cover(*style.Fill, *style.Line);

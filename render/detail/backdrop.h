@@ -60,9 +60,10 @@ public:
         }
         // Widened to whole blocks of 16 pixels (a cache line): fewer and longer writes,
         // and fewer boxes that find their rows short by a few columns.
-        const int l = static_cast<int>(std::clamp<std::int64_t>(left & ~std::int64_t{15}, 0, width));
-        const int r = static_cast<int>(
-            std::clamp<std::int64_t>((right + 15) & ~std::int64_t{15}, 0, width));
+        const int l =
+            static_cast<int>(std::clamp<std::int64_t>(left & ~std::int64_t{15}, 0, width));
+        const int r =
+            static_cast<int>(std::clamp<std::int64_t>((right + 15) & ~std::int64_t{15}, 0, width));
         if (l >= r) {
             return;
         }

@@ -206,8 +206,8 @@ TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
 // 1 x 1 and the single rows and columns are the sizes where the whole-bitmap Rectangle is
 // not a ring around an inside.
 const SizeCase SizeCases[] = {
-    {"OnePixel", 1, 1, 31},  {"TwoByTwo", 2, 2, 32},   {"OneColumn", 1, 7, 33},
-    {"OneRow", 7, 1, 34},    {"ThreeByFive", 3, 5, 35}, {"Wide", 64, 48, 36},
+    {"OnePixel", 1, 1, 31}, {"TwoByTwo", 2, 2, 32},    {"OneColumn", 1, 7, 33},
+    {"OneRow", 7, 1, 34},   {"ThreeByFive", 3, 5, 35}, {"Wide", 64, 48, 36},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Background, ::testing::ValuesIn(SizeCases),
