@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <limits>
 
 namespace kyrolane::detail {
 
@@ -111,6 +112,22 @@ public:
     // ceil(acc / 2^32); >> rounds towards minus infinity.
     std::int64_t Minor() const { return base + ((acc + (One - 1)) >> 32); }
     void Next() { acc += slope; }
+    void Skip(std::int64_t steps) { acc += steps * slope; }
+
+    // How many steps from this one on keep its minor coordinate m, found in the same
+    // integers as the steps take: with c = ceil(acc / 2^32), acc <= c 2^32, and a rising
+    // line leaves row m at the first k with acc + k s > c 2^32, a falling one at the first
+    // k with acc + k s <= (c - 1) 2^32.
+    std::int64_t StepsInRow() const {
+        const std::int64_t c = (acc + (One - 1)) >> 32;
+        if (slope > 0) {
+            return FloorDivIn(c * One - acc, slope) + 1;
+        }
+        if (slope < 0) {
+            return CeilDivIn(acc - (c - 1) * One, -slope);
+        }
+        return std::numeric_limits<std::int64_t>::max();
+    }
 
 private:
     static constexpr std::int64_t One = std::int64_t{1} << 32;
@@ -158,6 +175,22 @@ void RunsAlongX(const Canvas& canvas, std::int64_t x0, int sign, StepRange steps
     FillRun(canvas, runRow, runFrom, x - sign, pixel);
 }
 
+// A shallow line's runs are long: each is measured in one division instead of being walked
+// a step at a time.
+void RowsAlongX(const Canvas& canvas, std::int64_t x0, int sign, StepRange steps, FixedStepper y,
+                std::uint32_t pixel) {
+    std::int64_t i = steps.First;
+    std::int64_t x = x0 + sign * i;
+    while (i < steps.End) {
+        const std::int64_t k = std::min(y.StepsInRow(), steps.End - i);
+        assert(k >= 1);
+        FillRun(canvas, y.Minor(), x, x + sign * (k - 1), pixel);
+        i += k;
+        x += sign * k;
+        y.Skip(k);
+    }
+}
+
 // |dy| > |dx|: one pixel a row.
 template <typename Stepper>
 void PixelsAlongY(const Canvas& canvas, std::int64_t y0, int sign, StepRange steps, Stepper x,
@@ -177,7 +210,9 @@ void DrawAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::in
     if (steps.Empty()) {
         return;
     }
-    if (n <= FixedStepper::MaxSteps) {
+    if (n <= FixedStepper::MaxSteps && 4 * (dy < 0 ? -dy : dy) <= n) {
+        RowsAlongX(canvas, a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), pixel);
+    } else if (n <= FixedStepper::MaxSteps) {
         RunsAlongX(canvas, a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), pixel);
     } else {
         RunsAlongX(canvas, a.x, sign, steps, MinorStepper(a.y, dy, n, steps.First), pixel);
