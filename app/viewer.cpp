@@ -1,9 +1,15 @@
 #include "viewer.h"
 
+#include "model_files.h"
+
 #include "model/load_model.h"
 #include "model/rotate_model.h"
 #include "render/gdi_layer.h"
 #include "render/palette.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
 
 namespace kyrolane {
 
@@ -14,29 +20,72 @@ void Viewer::Choose(std::string_view entryText) {
 
 namespace {
 
-// Errors of the file reader name their place; the others happened to the solid of `file`.
-void NameFile(Error& error, const std::string& file) {
+// Errors of the file reader name their place; the others happened to the solid of
+// `file`, at the place of the item they are about when it is one of the file's.
+void NameFile(Error& error, const std::string& file, const ModelPlaces& places) {
     if (!error.Place().Known()) {
-        error.At({file});
+        error.At(PlaceOf(places, error.What(), file));
     }
+}
+
+std::string Absolute(const std::string& place) {
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(
+        std::filesystem::path(std::u8string(place.begin(), place.end())), failed);
+    if (failed) {
+        return place;
+    }
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 } // namespace
 
 void Viewer::Start() {
+    // The scratch scene starts as a copy of the one on show, so that entries the new file
+    // does not reach keep their values exactly as a load in place would leave them.
+    scratch = live;
+    LoadScratch();
     try {
         StartSteps();
     } catch (Error& error) {
-        NameFile(error, modelPath);
+        NameFile(error, place, scratch.Places);
         throw;
+    }
+    shownModelPath = place;
+}
+
+void Viewer::LoadScratch() {
+    if (standardInput) {
+        place = modelPath;
+        LoadModel(scratch.Store, STDIN_FILENO, modelPath, &scratch.Places);
+        return;
+    }
+    const int count = ModelFilePlaceCount(modelPath, solidsFolders);
+    for (int n = 0;; ++n) {
+        ModelFilePlace(modelPath, solidsFolders, n, place);
+        try {
+            OpenModel(scratch.Store, place, Fit::ToSolids, &scratch.Places);
+            return;
+        } catch (Error& error) {
+            // Only a file that is not there sends the search on; one that is there but
+            // cannot be read is the one meant.
+            if (error.Reason() != OpenFailure::NoSuchFile || count == 1) {
+                throw;
+            }
+            if (n + 1 == count) {
+                std::vector<std::string> tried;
+                for (const std::string& each : ModelFilePlaces(modelPath, solidsFolders)) {
+                    tried.push_back(Absolute(each));
+                }
+                error.At({modelPath}).Trying(std::move(tried));
+                throw;
+            }
+        }
     }
 }
 
 void Viewer::StartSteps() {
-    // The scratch scene starts as a copy of the one on show, so that entries the new file
-    // does not reach keep their values exactly as a load in place would leave them.
-    scratch = live;
-    LoadModel(scratch.Store, modelPath);
     double x = StartTilt;
     double y = StartTilt;
     RotateModel(scratch.Store, x, y);
@@ -47,7 +96,6 @@ void Viewer::StartSteps() {
     CheckFaceColours(scratch.Store);
     // Every step succeeded: take the new scene and the rates.
     live = scratch;
-    shownModelPath = modelPath;
     rateX = x;
     rateY = y;
     rateStep = step;
@@ -59,7 +107,7 @@ void Viewer::Tick(Gdi& gdi, DrawingSurface& surface) {
         ReorderFaces(live.Store, live.Order);
         DrawFrame(gdi, surface, live.Store, live.Order);
     } catch (Error& error) {
-        NameFile(error, shownModelPath);
+        NameFile(error, shownModelPath, live.Places);
         throw;
     }
 }

@@ -3,7 +3,9 @@
 // The viewer's state and steps apart from any toolkit: the window holds one Viewer and
 // calls it from its handlers; the command-line tool drives the very same steps.
 
+#include "app/model_lookup.h"
 #include "model/face_order.h"
+#include "model/model_places.h"
 #include "model/model_store.h"
 #include "render/frame.h"
 
@@ -26,19 +28,37 @@ enum class ArrowKey : std::int16_t { Other = 0, Left = 37, Up = 38, Right = 39, 
 struct Scene {
     ModelStore Store;
     FaceOrder Order;
+    ModelPlaces Places; // where the file held each item, for errors after the reading
 };
+
+// The name that errors give standard input.
+inline constexpr const char* StandardInputName = "<stdin>";
 
 class Viewer {
 public:
     // The list's Click: ModelPath := the entry's text followed by ".txt".
     void Choose(std::string_view entryText);
-    // A model file named directly (the command-line tool).
-    void SetModelPath(std::string path) { modelPath = std::move(path); }
+    // A model file named directly (the command-line tool, the window's open action): its
+    // own format, or OFF where the name ends in .off in any case (app/model_files.h).
+    void SetModelPath(std::string path) {
+        modelPath = std::move(path);
+        standardInput = false;
+    }
+    // The model is read from standard input at the next Start (the command-line tool).
+    void ReadStandardInput() {
+        modelPath = StandardInputName;
+        standardInput = true;
+    }
+    // Where a bare file name is looked for (model_lookup.h); by default only in the
+    // current folder.
+    void SetSolidsFolders(SolidsFolders folders) { solidsFolders = std::move(folders); }
 
     // "Старт" steps 1 to 6: load, tilt, rates, prepare the view and check the colours.
     // All or nothing: the steps run on a scratch copy of the scene that is taken only
     // when every step succeeded; on failure Error is thrown and nothing has changed.
-    // The error names the model file where the step that failed could not.
+    // The model file is the first of its places (model_files.h) that exists; when none
+    // does, the error lists every place tried. An error names the model file where the
+    // step that failed could not, and the item's place in it when it is about an item.
     void Start();
 
     // One animation tick without the toolkit's part (the list): turn, re-sort, paint.
@@ -50,16 +70,21 @@ public:
 
     const std::string& ModelPath() const { return modelPath; }
     const Scene& Shown() const { return live; }
-    // The file the scene on show was loaded from (ModelPath may have changed since).
+    // The file the scene on show was loaded from, as found (ModelPath may have changed
+    // since).
     const std::string& ShownModelPath() const { return shownModelPath; }
     double RateX() const { return rateX; }
     double RateY() const { return rateY; }
     double RateStep() const { return rateStep; }
 
 private:
+    void LoadScratch();
     void StartSteps();
 
     std::string modelPath;
+    bool standardInput = false;
+    SolidsFolders solidsFolders;
+    std::string place; // the place of the model file being tried
     std::string shownModelPath;
     Scene live;
     Scene scratch;

@@ -97,13 +97,17 @@ std::vector<PoseResult> CheckVisibleSurfaces(const std::string& modelPath,
     auto started = std::make_unique<Viewer>();
     started->SetModelPath(modelPath);
     started->Start();
+    return CheckVisibleSurfaces(*started, poses);
+}
+
+std::vector<PoseResult> CheckVisibleSurfaces(const Viewer& started, std::span<const Pose> poses) {
     Pictures pictures;
     std::vector<PoseResult> results(poses.size());
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const bool runDone = std::any_of(poses.begin(), poses.begin() + static_cast<long>(i),
                                          [&](const Pose& p) { return p.Keys == poses[i].Keys; });
         if (!runDone) {
-            Run(*started, poses, i, pictures, results);
+            Run(started, poses, i, pictures, results);
         }
     }
     return results;

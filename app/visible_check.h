@@ -47,6 +47,10 @@ ArrowKey ArrowKeyOfLetter(char letter);
 // run. Results in the order of `poses`; an Error where "Старт" or a tick fails.
 [[nodiscard]] std::vector<PoseResult> CheckVisibleSurfaces(const std::string& modelPath,
                                                            std::span<const Pose> poses);
+// The same from a viewer that "Старт" has just prepared (a model read from standard input
+// cannot be read twice); `started` itself is left as it is.
+[[nodiscard]] std::vector<PoseResult> CheckVisibleSurfaces(const Viewer& started,
+                                                           std::span<const Pose> poses);
 
 // The frame and the depth-buffer picture of one pose, as CheckVisibleSurfaces sets them
 // side by side; an Error where "Старт" or a tick fails.

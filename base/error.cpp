@@ -26,6 +26,22 @@ Error& Error::At(FilePlace where) {
     return *this;
 }
 
+Error& Error::Because(OpenFailure why) {
+    reason = why;
+    return *this;
+}
+
+Error& Error::Finding(std::string text) {
+    found = std::move(text);
+    return *this;
+}
+
+Error& Error::Trying(std::vector<std::string> places) {
+    tried = std::move(places);
+    Compose();
+    return *this;
+}
+
 void Error::Compose() {
     message.clear();
     if (place.Known()) {
@@ -42,6 +58,12 @@ void Error::Compose() {
     }
     if (!detail.empty()) {
         message += ": " + detail;
+    }
+    for (std::size_t i = 0; i < tried.size(); ++i) {
+        message += (i == 0 ? " (tried " : ", ") + tried[i];
+    }
+    if (!tried.empty()) {
+        message += ")";
     }
 }
 
@@ -66,6 +88,20 @@ constexpr Words KindTable[] = {
     {"invalid floating-point operation", "недопустимая операция с плавающей точкой"},
     {"invalid number", "неверное число"},
     {"invalid colour", "неверный цвет"},
+    {"input past end of line", "чтение за концом строки"},
+    {"invalid header", "неверный заголовок"},
+    {"not supported", "не поддерживается"},
+    {"unexpected item", "лишний элемент"},
+};
+
+// By OpenFailure.
+constexpr Words ReasonTable[] = {
+    {"", ""},
+    {"no such file", "нет такого файла"},
+    {"permission denied", "нет прав на чтение"},
+    {"a folder, not a file", "это папка, а не файл"},
+    {"not a regular file", "это не обычный файл"},
+    {"", "ошибка системы"}, // the system's words follow
 };
 
 // By Subject. {a} and {b} stand for the item's numbers, {axis} for B as x, y or z.
@@ -80,10 +116,13 @@ constexpr Words SubjectTable[] = {
     {"face {a}, vertex number {b}", "грань {a}, номер вершины угла {b}"},
     {"face {a} at draw position {b}", "грань {a} на месте {b} порядка рисования"},
     {"vertex {a}", "вершина {a}"},
+    {"OFF keyword", "ключевое слово OFF"},
+    {"edge count", "число рёбер"},
 };
 
-static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::InvalidColour) + 1);
-static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::Vertex) + 1);
+static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::UnexpectedItem) + 1);
+static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::EdgeCount) + 1);
+static_assert(std::size(ReasonTable) == static_cast<std::size_t>(OpenFailure::Other) + 1);
 
 std::string AxisName(int axis) {
     return axis >= 0 && axis < 3 ? std::string(1, "xyz"[axis]) : "?";
@@ -115,6 +154,11 @@ std::string Fill(std::string_view pattern, const Item& item) {
 std::string KindWords(ErrorKind kind, Language language) {
     const auto k = static_cast<std::size_t>(kind);
     return k < std::size(KindTable) ? KindTable[k].In(language) : "error";
+}
+
+std::string ReasonWords(OpenFailure reason, Language language) {
+    const auto r = static_cast<std::size_t>(reason);
+    return r < std::size(ReasonTable) ? ReasonTable[r].In(language) : "";
 }
 
 std::string ItemWords(const Item& item, Language language) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace kyrolane {
 
@@ -18,6 +19,20 @@ enum class ErrorKind : std::uint8_t {
     InvalidFloatOperation,
     InvalidNumber,
     InvalidColour,
+    PastEndOfLine,  // an OFF line ends before its item
+    InvalidHeader,  // an OFF file without its keyword
+    Unsupported,    // a form of OFF that the viewer does not read
+    UnexpectedItem, // more on an OFF line than its items
+};
+
+// Why a file could not be opened (ErrorKind::CannotOpen), for words in each language.
+enum class OpenFailure : std::uint8_t {
+    None,
+    NoSuchFile,
+    NoPermission,
+    Folder,
+    NotRegularFile,
+    Other, // the system's own words are in the detail
 };
 
 // What was being read or worked on when the error struck. `A` and `B` are the numbers
@@ -33,6 +48,8 @@ enum class Subject : std::uint8_t {
     VertexNumber,   // A = face, B = corner
     FaceAtPosition, // A = face, B = draw position
     Vertex,         // A = vertex number
+    Keyword,        // an OFF file's first word
+    EdgeCount,      // an OFF file's third count, read and ignored
 };
 
 struct Item {
@@ -83,6 +100,16 @@ public:
     Error& About(Item what);
     Error& At(FilePlace where);
 
+    // Why the file could not be opened; None for every other kind.
+    OpenFailure Reason() const { return reason; }
+    Error& Because(OpenFailure why);
+    // The text of the item as the file has it, for a number that could not be read.
+    const std::string& Found() const { return found; }
+    Error& Finding(std::string text);
+    // Every place looked in for the file, in order, when there was more than one.
+    const std::vector<std::string>& Tried() const { return tried; }
+    Error& Trying(std::vector<std::string> places);
+
     const char* what() const noexcept override { return message.c_str(); }
 
 private:
@@ -92,6 +119,9 @@ private:
     std::string detail;
     Item item;
     FilePlace place;
+    OpenFailure reason = OpenFailure::None;
+    std::string found;
+    std::vector<std::string> tried;
     std::string message;
 };
 
@@ -99,6 +129,9 @@ enum class Language : std::uint8_t { English, Russian };
 
 // The words of a kind: "invalid number", «неверное число» (UTF-8).
 std::string KindWords(ErrorKind kind, Language language = Language::English);
+// The words of a reason: "no such file", «нет такого файла»; empty for None, and for
+// Other in English, where the system's own words in the detail say it.
+std::string ReasonWords(OpenFailure reason, Language language = Language::English);
 // The words of a subject: "vertex 12, z", «вершина 12, z»; empty for Subject::None.
 std::string ItemWords(const Item& item, Language language = Language::English);
 // The shortest text that reads back as `value` (1e+300, 0.1, -2.5), for details.

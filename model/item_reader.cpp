@@ -1,5 +1,7 @@
 #include "detail/item_reader.h"
 
+#include "detail/number_text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -16,109 +18,39 @@ namespace {
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The shape of a number item, checked before any conversion so that texts such as
-// "inf", "0x10" or "+-1", which a converter might take, are refused.
-struct NumberShape {
-    bool valid = false;
-    bool fraction = false; // a full stop or an exponent
-    // The power of ten of the first significant digit, for telling overflow from
-    // underflow when the value leaves the float range.
-    long long magnitude = 0;
-};
-
-NumberShape Inspect(const char* text, std::size_t length) {
-    NumberShape shape;
-    std::size_t i = 0;
-    if (i < length && (text[i] == '+' || text[i] == '-')) {
-        ++i;
-    }
-    std::size_t intDigits = 0;
-    long long leadingZeros = 0;
-    bool significant = false;
-    while (i < length && IsDigit(text[i])) {
-        if (!significant && text[i] == '0') {
-            ++leadingZeros;
-        } else {
-            significant = true;
-        }
-        ++intDigits;
-        ++i;
-    }
-    std::size_t fracDigits = 0;
-    long long fracZeros = 0;
-    if (i < length && text[i] == '.') {
-        shape.fraction = true;
-        ++i;
-        while (i < length && IsDigit(text[i])) {
-            if (!significant && text[i] == '0') {
-                ++fracZeros;
-            } else {
-                significant = true;
-            }
-            ++fracDigits;
-            ++i;
-        }
-    }
-    if (intDigits + fracDigits == 0) {
-        return shape;
-    }
-    long long exponent = 0;
-    if (i < length && (text[i] == 'e' || text[i] == 'E')) {
-        shape.fraction = true;
-        ++i;
-        bool negative = false;
-        if (i < length && (text[i] == '+' || text[i] == '-')) {
-            negative = text[i] == '-';
-            ++i;
-        }
-        if (i == length) {
-            return shape;
-        }
-        while (i < length && IsDigit(text[i])) {
-            exponent = std::min<long long>(exponent * 10 + (text[i] - '0'), 1'000'000);
-            ++i;
-        }
-        if (negative) {
-            exponent = -exponent;
-        }
-    }
-    if (i != length) {
-        return shape;
-    }
-    const long long intSignificant = static_cast<long long>(intDigits) - leadingZeros;
-    shape.magnitude = exponent + (intSignificant > 0 ? intSignificant - 1 : -(fracZeros + 1));
-    shape.valid = true;
-    return shape;
-}
-
-// std::from_chars takes no leading '+'.
-const char* SkipPlus(const char* text) {
-    return *text == '+' ? text + 1 : text;
-}
 
 } // namespace
 
 ItemReader::ItemReader(const std::string& path) : path(path) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        Fail(ErrorKind::CannotOpen, std::strerror(errno), {});
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            FailOpening(OpenFailure::NoSuchFile, ReasonWords(OpenFailure::NoSuchFile));
+        }
+        if (error == EACCES || error == EPERM) {
+            FailOpening(OpenFailure::NoPermission, ReasonWords(OpenFailure::NoPermission));
+        }
+        FailOpening(OpenFailure::Other, std::strerror(error));
     }
     // Only a plain file is a model: a folder cannot be read, and a pipe or device
     // could keep the viewer waiting for ever.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool known = ::fstat(fd, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
         ::close(fd);
         fd = -1;
-        Fail(ErrorKind::CannotOpen, "not a regular file", {});
+        const OpenFailure reason = known && S_ISDIR(info.st_mode) ? OpenFailure::Folder
+                                                                   : OpenFailure::NotRegularFile;
+        FailOpening(reason, ReasonWords(reason));
     }
 }
 
+ItemReader::ItemReader(int descriptor, const std::string& name)
+    : fd(descriptor), owned(false), path(name) {}
+
 ItemReader::~ItemReader() {
-    if (fd >= 0) {
+    if (fd >= 0 && owned) {
         ::close(fd);
     }
 }
@@ -131,9 +63,18 @@ FilePlace ItemReader::NextItemPlace() {
 }
 
 void ItemReader::Fail(ErrorKind kind, std::string detail, Item what) const {
-    const bool cannotOpen = kind == ErrorKind::CannotOpen;
-    throw Error(kind, std::move(detail), what,
-                FilePlace{path, cannotOpen ? 0 : tokenLine, cannotOpen ? 0 : tokenColumn});
+    throw Error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
+}
+
+void ItemReader::FailOpening(OpenFailure reason, std::string detail) const {
+    Error error(ErrorKind::CannotOpen, std::move(detail), {}, FilePlace{path});
+    throw error.Because(reason);
+}
+
+// The item's text goes with the error, for a message that shows what the file holds.
+void ItemReader::FailNumber(ErrorKind kind, std::string detail, Item what) const {
+    Error error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
+    throw error.Finding(std::string(token, tokenLength));
 }
 
 int ItemReader::Peek() {
@@ -200,16 +141,17 @@ long long ItemReader::ReadInteger(Item what, long long low, long long high) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
     }
     if (shape.fraction) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a whole number", what);
+        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a whole number",
+                   what);
     }
     long long value = 0;
     const char* first = SkipPlus(token);
     const auto [end, status] = std::from_chars(first, token + tokenLength, value);
     if (status == std::errc::result_out_of_range || value < low || value > high) {
-        Fail(ErrorKind::Overflow,
+        FailNumber(ErrorKind::Overflow,
              std::string(token) + " outside " + std::to_string(low) + ".." + std::to_string(high),
              what);
     }
@@ -220,7 +162,7 @@ double ItemReader::ReadFloat(Item what) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
     }
     double value = 0.0;
     const char* first = SkipPlus(token);
@@ -228,12 +170,13 @@ double ItemReader::ReadFloat(Item what) {
         std::from_chars(first, token + tokenLength, value, std::chars_format::general);
     if (status == std::errc::result_out_of_range) {
         if (shape.magnitude > 0) {
-            Fail(ErrorKind::Overflow, std::string(token) + " beyond the 64-bit float range", what);
+            FailNumber(ErrorKind::Overflow, std::string(token) + " beyond the 64-bit float range",
+                       what);
         }
         // Too small to tell from zero: it reads as zero, as an underflow does.
         value = token[0] == '-' ? -0.0 : 0.0;
     } else if (status != std::errc() || end != token + tokenLength) {
-        Fail(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
     }
     return value;
 }

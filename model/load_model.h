@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model_places.h"
 #include "model_store.h"
 
 #include <string>
@@ -14,6 +15,14 @@ namespace kyrolane {
 // On failure it throws Error naming the kind, the file, the line and column and the
 // item; what was read up to then stays in `store` and the file is closed. A caller that
 // must keep its store untouched on failure loads into a copy and takes it on success.
-void LoadModel(ModelStore& store, const std::string& modelPath);
+//
+// With `places`, it also records where each item it stores began in the file (no
+// allocation: the tables are fixed).
+void LoadModel(ModelStore& store, const std::string& modelPath, ModelPlaces* places = nullptr);
+
+// The same from the open file `descriptor` (standard input), named `name` in errors; the
+// descriptor stays open.
+void LoadModel(ModelStore& store, int descriptor, const std::string& name,
+               ModelPlaces* places = nullptr);
 
 } // namespace kyrolane

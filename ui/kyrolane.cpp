@@ -3,7 +3,9 @@
 #include "app/solids.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QLineEdit>
+#include <QPalette>
 
 
 namespace kyrolane {
@@ -18,20 +20,31 @@ constexpr QRect FinishButtonPlace(520, 16, 81, 33);
 constexpr QRect PicturePlace(16, 64, 585, 401);
 constexpr int TickMilliseconds = 50;
 
+// The share of the way from a colour to a background colour.
+QColor Blend(const QColor& colour, const QColor& background, double share) {
+    const auto mix = [share](int a, int b) { return static_cast<int>(a + (b - a) * share + 0.5); };
+    return QColor(mix(colour.red(), background.red()), mix(colour.green(), background.green()),
+                  mix(colour.blue(), background.blue()));
+}
+
 } // namespace
 
 Kyrolane::Kyrolane(QWidget* parent)
     : QWidget(parent), messageBox(*this), reporter(&messageBox),
       startButton(QStringLiteral("Старт"), this), finishButton(QStringLiteral("Финиш"), this),
-      picture(*this, PicturePlace), solidList(this), spinTimer(this), keyPreview(*this) {
+      picture(*this, PicturePlace), solidList(this), spinTimer(this), keyPreview(*this),
+      shareDialogs(*this), dialogs(&shareDialogs), dragSteering(picture) {
     setObjectName(QStringLiteral("Kyrolane"));
     setWindowTitle(QStringLiteral("Kyrolane"));
     PlaceControls();
     FillList();
+    KeepLockedListLegible();
     spinTimer.setObjectName(QStringLiteral("spinTimer"));
     spinTimer.setInterval(TickMilliseconds);
     spinTimer.setTimerType(Qt::PreciseTimer);
     ConnectHandlers();
+    AddOpenAction();
+    AddShareActions();
     OnLoad();
 }
 
@@ -54,6 +67,7 @@ void Kyrolane::OnStart() {
     if (!spinTimer.isActive()) {
         spinTimer.start();
     }
+    UpdateShareActions();
 }
 
 void Kyrolane::OnFinish() {
@@ -88,6 +102,7 @@ void Kyrolane::OnTick() {
     solidList.setEnabled(false);
     try {
         viewer.Tick(gdi, surface);
+        UpdateShareActions();
     } catch (Error& e) {
         // The animation stops as "Финиш" stops it; the last good frame stays on show.
         OnFinish();
@@ -123,6 +138,21 @@ void Kyrolane::FillList() {
     // one types. Both go; the field is plain text until an entry is chosen.
     solidList.setCompleter(nullptr);
     QObject::disconnect(solidList.lineEdit(), &QLineEdit::editingFinished, &solidList, nullptr);
+}
+
+// While the solid spins the list is locked, yet it still names the solid on show. The
+// style's disabled text is a pale grey at about 1.5:1 on the field; the text colour
+// moved 40% of the way towards the field still looks locked and reaches about 5:1.
+void Kyrolane::KeepLockedListLegible() {
+    QPalette palette = solidList.palette();
+    const auto soften = [&palette](QPalette::ColorRole text, QPalette::ColorRole field) {
+        palette.setColor(QPalette::Disabled, text,
+                         Blend(palette.color(QPalette::Active, text),
+                               palette.color(QPalette::Disabled, field), 0.4));
+    };
+    soften(QPalette::Text, QPalette::Base);
+    soften(QPalette::ButtonText, QPalette::Button);
+    solidList.setPalette(palette);
 }
 
 void Kyrolane::ConnectHandlers() {

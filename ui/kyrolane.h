@@ -1,18 +1,26 @@
 #pragma once
 
+#include "drag_steering.h"
 #include "error_reporter.h"
+#include "file_chooser.h"
 #include "key_preview.h"
 #include "picture_box.h"
+#include "share_dialogs.h"
 #include "render/gdi_layer.h"
 #include "render/frame.h"
 #include "app/viewer.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 
 class QCloseEvent;
 
@@ -39,10 +47,34 @@ public:
     void OnLoad();
     void OnUnload();
     void OnTick();
+    // "Открыть модель…" (Ctrl+O, and the picture's context menu): a file from the chooser
+    // becomes the model that "Старт" loads, as a list entry does; nothing while the list
+    // is locked.
+    void OnOpen();
+
+    // A model file named directly (the command line, the chooser), chosen as a list entry
+    // is chosen: "Старт" reads it (as OFF where its name ends in .off), and the list's
+    // field shows its name.
+    void ChooseFile(const QString& path);
+
+    // The picture's context menu and the mouse: save the frame on show as PNG, record
+    // the spin from the state on show as an animated GIF, about the program, and a drag
+    // that steers as the arrow keys do.
+    void OnSavePicture();
+    void OnSaveAnimation();
+    void OnAbout();
+    void OnPictureDrag(ArrowKey key);
 
     // Errors go to `replacement` from now on instead of a message box; it must outlive
     // the window.
     void UseReporter(ErrorReporter& replacement) { reporter = &replacement; }
+    // Files are chosen by `replacement` from now on instead of a dialog; it must outlive
+    // the window.
+    void UseFileChooser(FileChooser& replacement) { fileChooser = &replacement; }
+    // Where the list's model files are looked for (by default the current folder only).
+    void UseSolidsFolders(SolidsFolders folders) { viewer.SetSolidsFolders(std::move(folders)); }
+    // The same for the dialogs of saving and of «О программе».
+    void UseDialogs(ShareDialogs& replacement) { dialogs = &replacement; }
 
     const Viewer& State() const { return viewer; }
     const Gdi& Drawing() const { return gdi; }
@@ -54,7 +86,14 @@ protected:
 private:
     void PlaceControls();
     void FillList();
+    void KeepLockedListLegible();
     void ConnectHandlers();
+    void AddOpenAction();
+    void AddShareActions();
+    void UpdateShareActions();
+    QImage BackBuffer() const;
+    QString SuggestedName(const QString& suffix) const;
+    void Save(const QString& path, std::span<const std::uint8_t> bytes);
 
     Viewer viewer;
     Gdi gdi;
@@ -63,6 +102,8 @@ private:
     bool loaded = false;
     MessageBoxReporter messageBox;
     ErrorReporter* reporter;
+    DialogFileChooser fileDialog;
+    FileChooser* fileChooser = &fileDialog;
 
     // Declared in tab order; destroyed, as members, before the widget base would.
     QPushButton startButton;
@@ -71,6 +112,16 @@ private:
     QComboBox solidList;
     QTimer spinTimer;
     KeyPreview keyPreview;
+    QAction openAction;
+
+    // The picture's context menu, in its order.
+    QAction savePictureAction;
+    QAction saveAnimationAction;
+    QAction shareSeparator;
+    QAction aboutAction;
+    QtShareDialogs shareDialogs;
+    ShareDialogs* dialogs;
+    DragSteering dragSteering;
 };
 
 } // namespace kyrolane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "model/model_places.h"
 
 #include <cstddef>
 #include <string>
@@ -14,6 +15,9 @@ class ItemReader {
 public:
     // Opens `path` unchanged (a UTF-8 name, relative to the current folder).
     explicit ItemReader(const std::string& path);
+    // Reads the open file `descriptor` (standard input), named `name` in errors; the
+    // descriptor stays open. Any kind of file is read, since the caller chose it.
+    ItemReader(int descriptor, const std::string& name);
     ~ItemReader();
     ItemReader(const ItemReader&) = delete;
     ItemReader& operator=(const ItemReader&) = delete;
@@ -27,6 +31,8 @@ public:
     // The place where the next item would begin (blanks skipped, nothing read), for
     // errors that strike between items.
     FilePlace NextItemPlace();
+    // Where the item read last began.
+    ItemPlace LastItemPlace() const { return {tokenLine, tokenColumn}; }
 
 private:
     static constexpr std::size_t MaxItemLength = 256;
@@ -35,8 +41,11 @@ private:
     void Advance();
     void NextToken(Item what);
     [[noreturn]] void Fail(ErrorKind kind, std::string detail, Item what) const;
+    [[noreturn]] void FailOpening(OpenFailure reason, std::string detail) const;
+    [[noreturn]] void FailNumber(ErrorKind kind, std::string detail, Item what) const;
 
     int fd = -1;
+    bool owned = true; // closed by the reader
     const std::string& path; // the caller's name, kept only while the file is read
     char buffer[4096];
     std::size_t position = 0;

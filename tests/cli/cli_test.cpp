@@ -106,8 +106,9 @@ TEST(CliCheck, NamesEachKindAtItsPlace) {
          "zerocount.txt: error: invalid floating-point operation: face 1 at draw position 1"},
         {"range", "1 0 1 0 0 1 4 3 1 1 300",
          "range.txt: error: subscript out of range: face 1 at draw position 1"},
-        {"colour", "1 0 1 0 0 1 16 3 1 1 1", "colour.txt: error: invalid colour: face 1, colour"},
-        {"wide", "1 0 1 0 0 1 70000 3 1 1 1", "wide.txt: error: overflow: face 1, colour"},
+        {"colour", "1 0 1 0 0 1 16 3 1 1 1",
+         "colour.txt:1:13: error: invalid colour: face 1, colour"},
+        {"wide", "1 0 1 0 0 1 70000 3 1 1 1", "wide.txt:1:13: error: overflow: face 1, colour"},
     };
     for (const BadFile& c : cases) {
         dir.Write(std::string(c.name) + ".txt", c.text);
@@ -135,10 +136,10 @@ TEST(CliCheck, WarnsOfWhatTheFormatAllowsButAnAuthorDidNotMean) {
     const CliRun run = Cli({"check", "open.txt"}, dir.Path().string());
     EXPECT_EQ(run.status, 0) << "warnings do not stop the solid from starting\n" << run.out;
     for (const char* expected : {
-             "open.txt: warning: face 2 has only 2 corners",
-             "open.txt: warning: face 7 corner 3 names vertex 0",
-             "open.txt: warning: open surface: edge 7-8 belongs to 1 face, not 2",
-             "open.txt: warning: neighbouring faces 1 and 3 share edge 1-2 and colour 12",
+             "open.txt:11:4: warning: face 2 has only 2 corners",
+             "open.txt:16:9: warning: face 7 corner 3 names vertex 0",
+             "open.txt:13:10: warning: open surface: edge 7-8 belongs to 1 face, not 2",
+             "open.txt:12:1: warning: neighbouring faces 1 and 3 share edge 1-2 and colour 12",
          }) {
         EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
     }

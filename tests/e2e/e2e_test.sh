@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The real viewer on a virtual X display, driven with xdotool like a person: "Старт", the
-# arrow keys, "Финиш", another solid chosen with the keyboard, and a missing model file.
-# Every screenshot of the picture box must match the command-line tool's frame of the
-# same solid, pixel for pixel. Exit 77 (skipped) only when Xvfb cannot start.
+# arrow keys, "Финиш", the picture and the spin saved through the shortcuts and the file
+# dialog, another solid chosen with the keyboard, and a missing model file. Every
+# screenshot of the picture box, the saved picture and every frame of the saved GIF must
+# match the command-line tool's frames of the same solid, pixel for pixel. Exit 77 (skipped) only when Xvfb cannot start.
 #   e2e_test.sh KYROLANE KYROLANE_CLI KYROLANE_SHOT SOLIDS_DIR OUT_DIR
 set -uo pipefail
 viewer_bin=$1 cli=$2 shot=$3 solids=$4 out=$5
 source "$(dirname "$0")/../../scripts/lib/display.sh"
 mkdir -p "$out"
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out"/*.gif
 
 # Where the picture box's client area sits in the window's client area, and its size.
 picture_x=18 picture_y=66 picture_w=581 picture_h=397
@@ -110,6 +111,48 @@ sleep 0.6
 grab_picture "$out/finished-2.png"
 "$shot" same "$out/finished-1.png" "$out/finished-2.png" "$out/finished-diff.png" ||
     fail "the picture still changes after Финиш"
+
+echo "== the picture and the spin saved from the stopped window"
+stopped_tick=$(matching_tick "$out/finished-2.png" "додекаэдр.txt" 400 RRRU) ||
+    fail "the stopped picture matches no frame of the tool (see $out/finished-2.png)"
+echo "   stopped at tick $stopped_tick"
+# save_through_dialog KEYS TITLE FILE: the shortcut, then the file's name typed into the
+# dialog. A click on the picture first gives the window the keyboard again (there is no
+# window manager to do it once a dialog has closed); a click without a drag steers nothing.
+save_through_dialog() {
+    click_in "$window" 300 250
+    xdotool key "$1"
+    timeout 20 xdotool search --sync --onlyvisible --name "^$2\$" >/dev/null ||
+        fail "no file dialog for $1"
+    sleep 0.3
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$3"
+    xdotool key Return
+    for _ in $(seq 1 100); do
+        [ -s "$3" ] && return 0
+        sleep 0.1
+    done
+    fail "$1 wrote no $3"
+}
+save_through_dialog ctrl+s "Сохранить картинку" "$out/saved.png"
+render "додекаэдр.txt" "$out/saved-expected.png" --keys RRRU --ticks "$stopped_tick"
+"$shot" same "$out/saved.png" "$out/saved-expected.png" "$out/saved-diff.png" ||
+    fail "the saved picture is not the frame on show (see $out)"
+save_through_dialog ctrl+shift+s "Сохранить анимацию" "$out/recorded.gif"
+# The window records from the frame on show: its frame k is the tool's tick stopped + k.
+(cd "$solids" && "$cli" animate "додекаэдр.txt" --keys RRRU --turn -o "$out/turn.gif") ||
+    fail "kyrolane-cli animate"
+turn=$("$shot" gif-frames "$out/turn.gif") || fail "cannot count the frames of a full turn"
+(cd "$solids" && "$cli" animate "додекаэдр.txt" --keys RRRU --frames $(( stopped_tick + turn )) \
+    -o "$out/through.gif") || fail "kyrolane-cli animate --frames"
+"$shot" gif-same "$out/recorded.gif" "$out/through.gif" "$stopped_tick" ||
+    fail "the recorded GIF is not the tool's ticks $(( stopped_tick + 1 )) to $(( stopped_tick + turn ))"
+"$shot" gif-frame "$out/recorded.gif" 1 "$out/recorded-1.png" || fail "no first frame"
+render "додекаэдр.txt" "$out/recorded-1-expected.png" --keys RRRU --ticks $(( stopped_tick + 1 ))
+"$shot" same "$out/recorded-1.png" "$out/recorded-1-expected.png" "$out/recorded-1-diff.png" ||
+    fail "the recording's first frame is not the next tick's frame (see $out)"
+echo "   $turn frames, a full turn, as the tool records them"
+kill -0 "$viewer" 2>/dev/null || fail "the viewer ended while saving"
 
 echo "== another solid, chosen with the keyboard"
 click_in "$window" 300 26 # the list's text field

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace kyrolane {
@@ -47,6 +48,11 @@ struct SortCase {
     std::vector<Keys> keys;
     std::vector<int> order; // faces by draw position after PrepareView
 };
+
+// A failing case shows its name, not the bytes of its tables.
+void PrintTo(const SortCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Sort : public ::testing::TestWithParam<SortCase> {};
 

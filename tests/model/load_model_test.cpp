@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -49,6 +50,10 @@ struct LayoutCase {
     const char* name;
     const char* text;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Layout : public ::testing::TestWithParam<LayoutCase> {};
 
@@ -174,6 +179,10 @@ struct FailureCase {
     int line, column;
     Item item;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name << " (" << KindWords(c.kind) << " at " << c.line << ":" << c.column << ")";
+}
 
 class Failure : public ::testing::TestWithParam<FailureCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 namespace kyrolane {
 namespace {
@@ -30,6 +31,10 @@ struct TurnCase {
     double angleX, angleY;
     Vertex to;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.angleX << " about x, " << c.angleY << " about y)";
+}
 
 class Turn : public ::testing::TestWithParam<TurnCase> {};
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 namespace kyrolane::testing {
@@ -101,6 +102,10 @@ struct WrongCase {
     int left, top, right, bottom; // the differing block, inclusive; right < left for none
     int wrong;
 };
+
+void PrintTo(const WrongCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WrongPixels : public ::testing::TestWithParam<WrongCase> {};
 

@@ -45,7 +45,7 @@ std::set<std::string> ExpectedNames() {
 // geometry gives the same bytes, so data and generator never drift apart.
 TEST(SolidGenerator, WritesExactlyTheCommittedFiles) {
     const testing::TempDir dir;
-    const std::string command = std::string("\"") + KYROLANE_SOLIDGEN + "\" \"" +
+    const std::string command = std::string("\"") + KYROLANE_SOLIDGEN + "\" -o \"" +
                                 dir.Path().string() + "\" > \"" +
                                 (dir.Path() / "summary.log").string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -1,5 +1,5 @@
 #include "tools/solidgen/convex_hull.h"
-#include "tools/solidgen/graph_colouring.h"
+#include "model/graph_colouring.h"
 #include "tools/solidgen/split_faces.h"
 #include "tools/solidgen/uniform_points.h"
 
@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct ColouringCase {
     std::size_t colours;
     bool exists;
 };
+
+void PrintTo(const ColouringCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.neighbours.size() << " faces, " << c.colours << " colours)";
+}
 
 class GraphColouring : public ::testing::TestWithParam<ColouringCase> {};
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,6 +47,10 @@ struct Spin {
 };
 
 constexpr Spin Spins[] = {{"UpRight", 25, 40}, {"DownLeft", -40, -25}};
+
+void PrintTo(const Spin& spin, std::ostream* out) {
+    *out << spin.name << " (" << spin.up << " up, " << spin.right << " right)";
+}
 
 std::vector<std::filesystem::path> Solids() {
     std::vector<std::filesystem::path> solids;

@@ -33,9 +33,12 @@ void ErrorMessageTest::WordsKindPlaceAndItem_data() {
     QTest::newRow("InvalidNumberOfACoordinate")
         << ErrorKind::InvalidNumber << Item::Coordinate(2, 2) << cube << 3 << 7
         << QStringLiteral("Файл «куб.txt», строка 3, столбец 7 (вершина 2, z): неверное число");
-    QTest::newRow("CannotOpenNamesNoLine")
-        << ErrorKind::CannotOpen << Item{} << QStringLiteral("усеченный икосаэдр.txt") << 0 << 0
-        << QStringLiteral("Файл «усеченный икосаэдр.txt»: не удаётся открыть файл");
+    // Without a reason the detail says why; the reasons' words: messages_test.cpp.
+    QTest::newRow("CannotOpenNamesTheFullPath")
+        << ErrorKind::CannotOpen << Item{} << QStringLiteral("/tmp/усеченный икосаэдр.txt") << 0
+        << 0
+        << QStringLiteral("Не удаётся открыть файл «/tmp/усеченный икосаэдр.txt»: "
+                          "detail in English");
     QTest::newRow("PastEndOfFileAtTheVertexCount")
         << ErrorKind::PastEndOfFile << Item{Subject::VertexCount} << cube << 1 << 1
         << QStringLiteral("Файл «куб.txt», строка 1, столбец 1 (число вершин): "

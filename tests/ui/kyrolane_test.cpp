@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +38,12 @@ using kyrolane::testing::TempDir;
 namespace {
 
 constexpr double Step = 3.14159 / 200;
+
+// The message for the missing file of MissingEntry: the tests run in the models' folder.
+QString MissingFileMessage() {
+    return QString("Не удаётся открыть файл «%1»: нет такого файла")
+        .arg(QDir::current().absoluteFilePath("икосаэдр.txt"));
+}
 
 // Model files, named after list entries. The first entry's file holds a tetrahedron whose
 // vertex 1 is (1, 0, 0); the cube's has 8 vertices, so the two tell apart which was read.
@@ -515,16 +522,17 @@ void KyrolaneTest::TypingChoosesNoEntry() {
 void KyrolaneTest::FailedStartLeavesEverythingAsItWas_data() {
     QTest::addColumn<int>("entry");
     QTest::addColumn<QString>("message");
-    QTest::newRow("MissingFile") << int(MissingEntry)
-                                 << QString("Файл «икосаэдр.txt»: не удаётся открыть файл");
+    QTest::newRow("MissingFile") << int(MissingEntry) << MissingFileMessage();
     QTest::newRow("MalformedFile")
         << int(NotANumberEntry)
-        << QString("Файл «тетраэдр.txt», строка 2, столбец 3 (вершина 1, y): неверное число");
+        << QString("Файл «тетраэдр.txt», строка 2, столбец 3 (вершина 1, y): неверное число "
+                   "«abc»");
     QTest::newRow("SolidThatCannotBeFitted")
         << int(NoFacesEntry) << QString("Файл «октаэдр.txt»: деление на ноль");
     QTest::newRow("ColourOutsideThePalette")
         << int(BadColourEntry)
-        << QString("Файл «усеченный тетраэдр.txt» (грань 1, цвет): неверный цвет");
+        << QString("Файл «усеченный тетраэдр.txt», строка 5, столбец 1 (грань 1, цвет): "
+                   "неверный цвет");
 }
 
 void KyrolaneTest::FailedStartLeavesEverythingAsItWas() {
@@ -623,7 +631,7 @@ void KyrolaneTest::DefaultReporterShowsAModalMessageAfterTheHandler() {
     ClickStart();
     handlerReturned = true;
     QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 5000);
-    QCOMPARE(shown, QString("Файл «икосаэдр.txt»: не удаётся открыть файл"));
+    QCOMPARE(shown, MissingFileMessage());
     QVERIFY(modal);
     // No other event ran inside the Start handler.
     QVERIFY(shownAfterTheHandler);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <utility>
 
 namespace kyrolane::cli {
 
@@ -15,7 +16,7 @@ namespace {
 constexpr const char* CheckHelp = R"(Usage: kyrolane-cli check FILE...
 
 Reads each model file as the viewer's "Старт" does (load, tilt, prepare the view, check
-the colours) and reports what would make it fail, then what the format allows but most
+the colours; a name ending in .off is read as OFF, coloured and fitted) and reports what would make it fail, then what the format allows but most
 likely was not meant: vertex numbers that name no vertex of the solid, faces of fewer
 than three corners, an open surface (an edge not shared by exactly two faces),
 neighbouring faces of one colour that do not lie in one plane, and faces painted over
@@ -23,9 +24,12 @@ nearer faces: the solid is spun through a fixed set of poses about both axes, up
 150 ticks, and every frame is set against a depth-buffer picture of it (see render
 --truth); a frame counts when more than 50 pixels away from the edges differ.
 
-Output: one diagnostic a line, FILE:LINE:COL: error: KIND: detail (FILE: error: ... where
-no position applies) and FILE: warning: detail, a warning followed by FILE: note: advice
-where there is a usual cure, then a summary line per file.
+A FILE of - is standard input (once).
+
+Diagnostics go to standard error, one a line: FILE:LINE:COL: error: KIND: detail and
+FILE:LINE:COL: warning: detail (FILE: ... where no position applies), a warning followed
+by FILE: note: advice where there is a usual cure. The summary line of each file goes to
+standard output.
 Exit status: 0 when every file would start, 1 otherwise, 2 for a usage error.
 )";
 
@@ -37,22 +41,28 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 bool CheckFile(const std::string& file) {
     // The viewer holds two scenes of fixed tables; keep them off the stack.
     auto viewer = std::make_unique<Viewer>();
-    viewer->SetModelPath(file);
+    if (file == "-") {
+        viewer->ReadStandardInput();
+    } else {
+        viewer->SetModelPath(file);
+    }
+    const std::string& name = viewer->ModelPath();
     try {
         viewer->Start();
     } catch (const Error& error) {
-        PrintError(std::cout, error);
-        std::cout << file << ": 1 error\n";
+        PrintError(std::cerr, error);
+        std::cout << name << ": 1 error\n";
         return false;
     }
-    const ModelStore& store = viewer->Shown().Store;
-    const std::vector<std::string> warnings = SolidWarnings(store);
-    for (const std::string& warning : warnings) {
-        PrintWarning(std::cout, file, warning);
+    const Scene& scene = viewer->Shown();
+    const ModelStore& store = scene.Store;
+    const std::vector<SolidWarning> warnings = SolidWarnings(store);
+    for (const SolidWarning& warning : warnings) {
+        PrintWarning(std::cerr, PlaceOf(scene.Places, warning.About, name), warning.Text);
     }
     const std::size_t warningCount =
-        warnings.size() + static_cast<std::size_t>(WarnOfHiddenFacesShown(std::cout, file));
-    std::cout << file << ": ok, "
+        warnings.size() + static_cast<std::size_t>(WarnOfHiddenFacesShown(std::cerr, *viewer));
+    std::cout << name << ": ok, "
               << Count(std::max<int>(store.VertexCount, 0), "vertex", "vertices") << ", "
               << Count(std::max<int>(store.FaceCount, 0), "face", "faces");
     if (warningCount > 0) {
@@ -66,6 +76,7 @@ bool CheckFile(const std::string& file) {
 
 int CheckCommand(const std::vector<std::string>& args) {
     std::vector<std::string> files;
+    bool standardInput = false;
     for (const std::string& arg : args) {
         if (arg == "--help" || arg == "-h") {
             std::cout << CheckHelp;
@@ -73,6 +84,9 @@ int CheckCommand(const std::vector<std::string>& args) {
         }
         if (arg.size() > 1 && arg[0] == '-') {
             return UsageError("unknown option '" + arg + "'", "check");
+        }
+        if (arg == "-" && std::exchange(standardInput, true)) {
+            return UsageError("standard input (-) can be read only once", "check");
         }
         files.push_back(arg);
     }

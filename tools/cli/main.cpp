@@ -19,8 +19,17 @@ Commands:
   render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
                                         write the frame the viewer paints at tick N,
                                         or its depth-buffer picture
+  animate FILE -o OUT.gif [--keys SEQ] [--frames N | --turn]
+                                        record the spin as a looping animated GIF
+  convert IN OUT [--no-fit]             convert a model between the model file (.txt)
+                                        and OFF (.off), either way
 
-Run 'kyrolane-cli COMMAND --help' for a command's options.
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+
+Run 'kyrolane-cli COMMAND --help' for a command's options. A FILE of - is standard
+input. Diagnostics go to standard error, results to standard output.
 )";
 
 } // namespace
@@ -45,11 +54,21 @@ int main(int argc, char** argv) {
         std::cout << ToolHelp;
         return 0;
     }
+    if (command == "--version") {
+        std::cout << "kyrolane-cli " KYROLANE_VERSION "\n";
+        return 0;
+    }
     if (command == "check") {
         return CheckCommand(args);
     }
     if (command == "render") {
         return RenderCommand(args);
+    }
+    if (command == "animate") {
+        return AnimateCommand(args);
+    }
+    if (command == "convert") {
+        return ConvertCommand(args);
     }
     return UsageError("unknown command '" + command + "'", "");
 }

@@ -23,7 +23,8 @@ constexpr const char* RenderHelp =
     R"(Usage: kyrolane-cli render FILE -o OUT.png [--keys SEQ] [--ticks N] [--truth]
 
 Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
-(default 1) after "Старт" on FILE, as an 8-bit RGB PNG.
+(default 1) after "Старт" on FILE (a model file, or OFF where the name ends in .off),
+as an 8-bit RGB PNG. A FILE of - is standard input.
 
   -o, --output OUT.png  where to write the picture
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
@@ -32,6 +33,7 @@ Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
   --truth               write the depth-buffer picture of the same pose instead: each
                         pixel shows the nearest face, as the painter's order should
 
+Diagnostics go to standard error.
 Exit status: 0 when the frame was written, 1 when the file would not start or a tick
 failed, 2 for a usage error.
 )";
@@ -122,7 +124,11 @@ int RenderCommand(const std::vector<std::string>& args) {
     DrawingSurface surface;
     const WindowHandle picture = gdi->CreateWindowTarget(*frame);
     CreateSurface(*gdi, surface, picture);
-    viewer->SetModelPath(parsed.file);
+    if (parsed.file == "-") {
+        viewer->ReadStandardInput();
+    } else {
+        viewer->SetModelPath(parsed.file);
+    }
     int status = 0;
     try {
         viewer->Start();
@@ -137,7 +143,7 @@ int RenderCommand(const std::vector<std::string>& args) {
             PaintDepthTruth(scene.Store, scene.Order.ViewScale, ViewCentreX, ViewCentreY, *frame);
         }
     } catch (const Error& error) {
-        PrintError(std::cout, error);
+        PrintError(std::cerr, error);
         status = 1;
     }
     ReleaseSurface(*gdi, surface);

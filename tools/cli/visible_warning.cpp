@@ -26,13 +26,14 @@ std::string Percent(double share) {
 
 } // namespace
 
-int WarnOfHiddenFacesShown(std::ostream& out, const std::string& file) {
+int WarnOfHiddenFacesShown(std::ostream& out, const Viewer& started) {
+    const std::string& file = started.ShownModelPath();
     const std::vector<Pose> poses = AuthorCheckPoses();
     std::vector<PoseResult> results;
     try {
-        results = CheckVisibleSurfaces(file, poses);
+        results = CheckVisibleSurfaces(started, poses);
     } catch (const Error& error) {
-        PrintWarning(out, file, std::string("the spin fails: ") + error.what());
+        PrintWarning(out, FilePlace{file}, std::string("the spin fails: ") + error.what());
         return 1;
     }
     int wrong = 0;
@@ -46,7 +47,7 @@ int WarnOfHiddenFacesShown(std::ostream& out, const std::string& file) {
     if (worst == nullptr) {
         return 0;
     }
-    PrintWarning(out, file,
+    PrintWarning(out, FilePlace{file},
                  "faces painted over nearer faces in " + std::to_string(wrong) + " of " +
                      std::to_string(poses.size()) + " poses (worst " +
                      Percent(worst->WrongShare()) + " % at --keys " + worst->At.Keys + " --ticks " +

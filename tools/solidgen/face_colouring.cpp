@@ -2,7 +2,7 @@
 
 #include "face_patches.h"
 #include "fail.h"
-#include "graph_colouring.h"
+#include "model/graph_colouring.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-// kyrolane-solidgen OUTDIR: builds the viewer's 25 solids and writes their model files,
+// kyrolane-solidgen -o OUTDIR: builds the viewer's 25 solids and writes their model files,
 // each named after its list entry with ".txt", into OUTDIR. Prints one line a solid.
 
 #include "catalogue.h"
@@ -52,15 +52,55 @@ void WriteSolid(const std::filesystem::path& folder, const CatalogueEntry& entry
     }
 }
 
+constexpr const char* Help = R"(Usage: kyrolane-solidgen -o OUTDIR
+
+Builds the viewer's 25 solids from exact geometry and writes their model files, each
+named after its list entry with ".txt", into OUTDIR (made if missing). Prints one
+summary line a solid on standard output; diagnostics go to standard error.
+
+Options:
+  -o, --output OUTDIR  the folder to write the model files into (required)
+  -h, --help           show this help and exit
+  --version            show the version and exit
+
+Exit status: 0 when every file was written, 1 on a failure, 2 for a usage error.
+)";
+
+int UsageError(const std::string& message) {
+    std::cerr << "kyrolane-solidgen: " << message << "\nTry 'kyrolane-solidgen --help'.\n";
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: kyrolane-solidgen OUTDIR\n";
-        return 2;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Help;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "kyrolane-solidgen " KYROLANE_VERSION "\n";
+            return 0;
+        }
+        if (arg != "-o" && arg != "--output") {
+            return UsageError(arg.starts_with('-') ? "unknown option '" + arg + "'"
+                                                   : "unexpected argument '" + arg +
+                                                         "' (the folder goes after -o)");
+        }
+        if (i + 1 == args.size() || args[i + 1].empty()) {
+            return UsageError("option '" + arg + "' needs a folder");
+        }
+        output = args[++i];
+    }
+    if (output.empty()) {
+        return UsageError("no output folder given (-o OUTDIR)");
     }
     try {
-        const std::filesystem::path folder(argv[1]);
+        const std::filesystem::path folder(Utf8Path(output));
         std::filesystem::create_directories(folder);
         for (const CatalogueEntry& entry : Catalogue()) {
             WriteSolid(folder, entry);

@@ -1,13 +1,13 @@
 #include "graph_colouring.h"
 
-#include "fail.h"
+#include "base/error.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
-namespace kyrolane::solidgen {
+namespace kyrolane {
 
 namespace {
 
@@ -62,7 +62,7 @@ private:
             return true;
         }
         if (++steps > SearchLimit) {
-            FailConstruction("no colouring found within the search limit");
+            throw Error(ErrorKind::InvalidNumber, "no colouring found within the search limit");
         }
         const std::size_t node = MostConstrained();
         for (int colour : choices[node]) {
@@ -90,4 +90,4 @@ std::optional<std::vector<int>> ColourGraph(const std::vector<std::vector<int>>&
     return Colourer(neighbours, choices).Solve();
 }
 
-} // namespace kyrolane::solidgen
+} // namespace kyrolane

@@ -1,0 +1,75 @@
+#include "spin_recording.h"
+
+#include "app/gif_writer.h"
+#include "render/frame.h"
+#include "render/gdi_layer.h"
+#include "render/image_target.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace kyrolane {
+
+namespace {
+
+// A drawing layer and a picture of the recording's own, so that the window's surface is
+// never drawn on.
+struct Studio {
+    Gdi gdi;
+    ImageTarget picture{FrameWidth, FrameHeight};
+    DrawingSurface surface;
+    WindowHandle window;
+
+    Studio() : window(gdi.CreateWindowTarget(picture)) {
+        CreateSurface(gdi, surface, window);
+    }
+    ~Studio() {
+        ReleaseSurface(gdi, surface);
+        gdi.DestroyWindowTarget(window);
+    }
+    Studio(const Studio&) = delete;
+    Studio& operator=(const Studio&) = delete;
+};
+
+} // namespace
+
+int TurnFrames(double rateX, double rateY) {
+    // A tick turns about X by rateX and then about Y by rateY: one rotation, the same
+    // every tick. Its angle follows from its trace, cos a + cos b + cos a cos b, which is
+    // 1 + 2 cos(angle).
+    const double ca = std::cos(rateX);
+    const double cb = std::cos(rateY);
+    const double angle = std::acos(std::clamp((ca + cb + ca * cb - 1.0) / 2.0, -1.0, 1.0));
+    if (angle == 0.0) {
+        return StillFrames;
+    }
+    const double turn = std::round(2.0 * std::numbers::pi / angle);
+    return static_cast<int>(std::min(turn, static_cast<double>(MostTurnFrames)));
+}
+
+std::optional<std::vector<std::uint8_t>> RecordSpin(const Viewer& from, int frames,
+                                                    const RecordingProgress& progress) {
+    assert(frames >= 1);
+    const auto viewer = std::make_unique<Viewer>(from);
+    const auto studio = std::make_unique<Studio>();
+    GifWriter gif(FrameWidth, FrameHeight);
+    std::array<const std::uint32_t*, FrameHeight> rows{};
+    for (int k = 1; k <= frames; ++k) {
+        viewer->Tick(studio->gdi, studio->surface);
+        for (int y = 0; y < FrameHeight; ++y) {
+            rows[static_cast<std::size_t>(y)] =
+                studio->gdi.BitmapRow(studio->surface.BufferBitmap, y);
+        }
+        gif.AddFrame(rows);
+        if (progress && !progress(k, frames)) {
+            return std::nullopt;
+        }
+    }
+    return gif.Finish();
+}
+
+} // namespace kyrolane

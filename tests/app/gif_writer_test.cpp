@@ -1,0 +1,138 @@
+// The GIF writer, judged by giflib's decoder: every frame decodes to the pixels it was
+// given, the colour table is the palette's, and later frames keep to their changes.
+#include "app/gif_writer.h"
+#include "base/error.h"
+#include "render/palette.h"
+#include "tests/support/gif_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+
+#include <string>
+#include <vector>
+
+namespace kyrolane {
+namespace {
+
+using testing::DecodeGif;
+using testing::DecodedGif;
+
+constexpr int W = 7;
+constexpr int H = 5;
+
+using Picture = std::vector<std::uint32_t>;
+
+std::uint32_t Palette(int n) {
+    return PixelOf(PaletteColour(static_cast<std::int16_t>(n)));
+}
+const std::uint32_t Background = PixelOf({127, 127, 255});
+
+std::vector<std::uint8_t> Encode(const std::vector<Picture>& pictures, int w = W, int h = H) {
+    GifWriter writer(w, h);
+    for (const Picture& picture : pictures) {
+        std::vector<const std::uint32_t*> rows;
+        for (int y = 0; y < h; ++y) {
+            rows.push_back(picture.data() + static_cast<std::size_t>(y) * w);
+        }
+        writer.AddFrame(rows);
+    }
+    EXPECT_EQ(writer.Frames(), static_cast<int>(pictures.size()));
+    return writer.Finish();
+}
+
+// A first frame that uses every colour of the table: the background and each of the 16.
+Picture EveryColour() {
+    Picture picture(W * H, Background);
+    for (int n = 0; n < 16; ++n) {
+        picture[static_cast<std::size_t>(n * 2)] = Palette(n);
+    }
+    return picture;
+}
+
+Picture With(Picture picture, int x, int y, std::uint32_t pixel) {
+    picture[static_cast<std::size_t>(y) * W + x] = pixel;
+    return picture;
+}
+
+struct Rect {
+    int Left, Top, Width, Height;
+};
+
+struct Case {
+    const char* name;
+    Picture second;
+    Rect stored; // the rectangle the second frame keeps
+};
+
+TEST(GifWriter, LaterFramesKeepOnlyTheirChangesAndDecodeToTheirPixels) {
+    const Picture first = EveryColour();
+    const Case cases[] = {
+        {"unchanged", first, {0, 0, 1, 1}},
+        {"top-left corner", With(first, 0, 0, Palette(9)), {0, 0, 1, 1}},
+        {"bottom-right corner", With(first, W - 1, H - 1, Palette(4)), {W - 1, H - 1, 1, 1}},
+        {"two far pixels", With(With(first, 1, 3, Palette(2)), 5, 1, Background), {1, 1, 5, 3}},
+        {"every pixel", Picture(W * H, Palette(14)), {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A third frame back to the first, so that transparency over a change is seen too.
+        const std::vector<Picture> pictures = {first, c.second, first};
+        const DecodedGif gif = DecodeGif(Encode(pictures));
+        ASSERT_EQ(gif.Error, "");
+        ASSERT_EQ(gif.Frames.size(), 3u);
+        for (std::size_t k = 0; k < pictures.size(); ++k) {
+            EXPECT_EQ(gif.Frames[k].Picture, pictures[k]) << "frame " << k + 1;
+            EXPECT_EQ(gif.Frames[k].Delay, 5);
+            EXPECT_EQ(gif.Frames[k].Disposal, DISPOSE_DO_NOT);
+        }
+        const testing::GifFrame& whole = gif.Frames[0];
+        EXPECT_EQ((std::vector{whole.Left, whole.Top, whole.Width, whole.Height}),
+                  (std::vector{0, 0, W, H}));
+        EXPECT_EQ(whole.Transparent, -1);
+        const testing::GifFrame& second = gif.Frames[1];
+        EXPECT_EQ((std::vector{second.Left, second.Top, second.Width, second.Height}),
+                  (std::vector{c.stored.Left, c.stored.Top, c.stored.Width, c.stored.Height}));
+        EXPECT_EQ(second.Transparent, GifUnchangedIndex);
+    }
+}
+
+TEST(GifWriter, OneTableOfThePaletteAndTheBackgroundLoopingForEver) {
+    const DecodedGif gif = DecodeGif(Encode({EveryColour()}, W, H));
+    ASSERT_EQ(gif.Error, "");
+    EXPECT_EQ(gif.Version, "GIF89a");
+    EXPECT_EQ(gif.Width, W);
+    EXPECT_EQ(gif.Height, H);
+    EXPECT_EQ(gif.Loops, 0);
+    ASSERT_EQ(gif.GlobalColours.size(), 32u);
+    for (int n = 0; n < 16; ++n) {
+        EXPECT_EQ(gif.GlobalColours[static_cast<std::size_t>(n)], Palette(n)) << n;
+    }
+    EXPECT_EQ(gif.GlobalColours[16], Background);
+    EXPECT_EQ(gif.BackgroundIndex, 16);
+}
+
+TEST(GifWriter, TheSameFramesGiveTheSameBytes) {
+    const std::vector<Picture> pictures = {EveryColour(), With(EveryColour(), 3, 2, Palette(5))};
+    EXPECT_EQ(Encode(pictures), Encode(pictures));
+}
+
+TEST(GifWriter, APixelOutsideTheTableIsAnInvalidColour) {
+    GifWriter writer(W, H);
+    const Picture odd = With(EveryColour(), 4, 3, PixelOf({1, 2, 3}));
+    std::vector<const std::uint32_t*> rows;
+    for (int y = 0; y < H; ++y) {
+        rows.push_back(odd.data() + y * W);
+    }
+    try {
+        writer.AddFrame(rows);
+        FAIL() << "no error";
+    } catch (const Error& error) {
+        EXPECT_EQ(error.Kind(), ErrorKind::InvalidColour);
+        EXPECT_NE(error.Detail().find("(4, 3)"), std::string::npos) << error.Detail();
+        EXPECT_NE(error.Detail().find("#010203"), std::string::npos) << error.Detail();
+    }
+}
+
+} // namespace
+} // namespace kyrolane

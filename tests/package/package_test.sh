@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the build folder, unpacks it into a scratch root with
+# dpkg -x and checks what it installs: the layout, the dependencies that dpkg-shlibdeps
+# found, every installed solid through the installed kyrolane-cli, the desktop entry and
+# the AppStream metadata.
+#   package_test.sh BUILD_DIR SCRATCH_DIR
+set -uo pipefail
+build=$1 scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cd "$scratch" || exit 1
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+echo "== cpack"
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >cpack.log 2>&1 ||
+    { cat cpack.log; fail "cpack did not make the package"; }
+debs=(out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb in $scratch/out"
+deb=${debs[0]}
+dpkg-deb -x "$deb" root || fail "dpkg -x $deb"
+
+echo "== layout"
+usr=root/usr
+for file in bin/kyrolane bin/kyrolane-cli \
+    share/applications/org.kyrolane.Kyrolane.desktop \
+    share/icons/hicolor/scalable/apps/org.kyrolane.Kyrolane.svg \
+    share/metainfo/org.kyrolane.Kyrolane.metainfo.xml \
+    share/man/man1/kyrolane.1 share/man/man1/kyrolane-cli.1 share/doc/kyrolane/LICENSE; do
+    [ -f "$usr/$file" ] || fail "the package lacks /usr/$file"
+done
+[ ! -e "$usr/bin/kyrolane-solidgen" ] || fail "the solid generator is a build tool, not installed"
+solids=("$usr"/share/kyrolane/solids/*.txt)
+[ ${#solids[@]} -eq 25 ] || fail "expected 25 solids, found ${#solids[@]}"
+
+echo "== dependencies"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "   Depends: $depends"
+for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6; do
+    [[ $depends == *"$library "* || $depends == *"$library," || $depends == *"$library" ]] ||
+        fail "Depends names no $library"
+done
+
+echo "== the installed kyrolane-cli checks every installed solid"
+"$usr/bin/kyrolane-cli" --version || fail "kyrolane-cli --version"
+"$usr/bin/kyrolane" --version || fail "kyrolane --version"
+"$usr/bin/kyrolane-cli" check "${solids[@]}" >check.log 2>&1 || { cat check.log; fail "check"; }
+[ "$(grep -c ': ok, ' check.log)" -eq 25 ] || { cat check.log; fail "not every solid is ok"; }
+
+echo "== desktop entry and metainfo"
+desktop-file-validate "$usr/share/applications/org.kyrolane.Kyrolane.desktop" ||
+    fail "desktop-file-validate"
+appstreamcli validate --no-net "$usr/share/metainfo/org.kyrolane.Kyrolane.metainfo.xml" ||
+    fail "appstreamcli validate"
+
+echo "PASS"

@@ -1,0 +1,200 @@
+// The window's own model files: one named on the command line, one chosen with Ctrl+O or
+// the picture's context menu (the dialog replaced), then "Старт".
+#include "app/solids.h"
+#include "tests/support/temp_dir.h"
+#include "ui/kyrolane.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using kyrolane::Error;
+using kyrolane::ErrorReporter;
+using kyrolane::FileChooser;
+using kyrolane::Kyrolane;
+using kyrolane::PictureBox;
+
+namespace {
+
+QString DataFile(const char* name) {
+    return QStringLiteral(KYROLANE_TEST_DATA_DIR "/") + QString::fromUtf8(name);
+}
+
+struct CapturedReports final : ErrorReporter {
+    std::vector<Error> Errors;
+    void Report(const Error& error) override { Errors.push_back(error); }
+};
+
+// Answers every question with `answer` and counts them.
+struct FixedChooser final : FileChooser {
+    QString answer;
+    int asked = 0;
+    QString ChooseModelFile(QWidget&) override {
+        ++asked;
+        return answer;
+    }
+};
+
+// Holds back the timer's events, so that a test runs each tick itself; the timer stays on.
+struct TickGate final : QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
+} // namespace
+
+class OpenTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void FileFromTheCommandLineIsChosenAndStartLoadsIt();
+    void CtrlOAndTheContextMenuChooseAFileThatStartLoads();
+    void CancelledDialogChangesNothing();
+    void ChoosingAnEntryGoesBackToTheListsFiles();
+    void NoFileCanBeChosenWhileTheListIsLocked();
+    void BadOffFileIsReportedAtItsPlace();
+
+private:
+    QPushButton* StartButton() const { return window->findChild<QPushButton*>("startButton"); }
+    QComboBox* SolidList() const { return window->findChild<QComboBox*>("solidList"); }
+    PictureBox* Picture() const { return window->findChild<PictureBox*>("picture"); }
+    QTimer* SpinTimer() const { return window->findChild<QTimer*>("spinTimer"); }
+    const kyrolane::Viewer& State() const { return window->State(); }
+
+    void PressCtrlO() { QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier); }
+    void ClickStart() { QTest::mouseClick(StartButton(), Qt::LeftButton); }
+    // "Старт" and the first tick: the solid on show comes from `path`.
+    void StartAndTick(const QString& path, int vertices);
+
+    std::optional<Kyrolane> window;
+    CapturedReports reports;
+    FixedChooser chooser;
+    TickGate gate;
+};
+
+void OpenTest::init() {
+    reports.Errors.clear();
+    chooser = {};
+    window.emplace();
+    window->UseReporter(reports);
+    window->UseFileChooser(chooser);
+    SpinTimer()->installEventFilter(&gate);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+}
+
+void OpenTest::cleanup() {
+    window.reset();
+}
+
+void OpenTest::StartAndTick(const QString& path, int vertices) {
+    ClickStart();
+    QVERIFY2(reports.Errors.empty(), reports.Errors.empty() ? "" : reports.Errors[0].what());
+    QVERIFY(SpinTimer()->isActive());
+    window->OnTick();
+    QCOMPARE(QString::fromStdString(State().ShownModelPath()), path);
+    QCOMPARE(State().Shown().Store.VertexCount, vertices);
+    QVERIFY(Picture()->HasFrame());
+}
+
+void OpenTest::FileFromTheCommandLineIsChosenAndStartLoadsIt() {
+    // What main() does with `kyrolane FILE`.
+    const QString cube = DataFile("cube.off");
+    window->ChooseFile(cube);
+    QCOMPARE(SolidList()->currentText(), QStringLiteral("cube.off"));
+    QCOMPARE(QString::fromStdString(State().ModelPath()), cube);
+    QCOMPARE(SolidList()->currentIndex(), 0); // no entry is chosen
+    StartAndTick(cube, 8);
+}
+
+void OpenTest::CtrlOAndTheContextMenuChooseAFileThatStartLoads() {
+    const QString octahedron = DataFile("octahedron.off");
+    chooser.answer = octahedron;
+    PressCtrlO();
+    QCOMPARE(chooser.asked, 1);
+    QCOMPARE(SolidList()->currentText(), QStringLiteral("octahedron.off"));
+    StartAndTick(octahedron, 6);
+
+    // The picture's context menu holds the same action, first, under its Russian name.
+    QCOMPARE(Picture()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const QList<QAction*> menu = Picture()->actions();
+    QVERIFY(!menu.isEmpty());
+    QCOMPARE(menu.front()->text(), QStringLiteral("Открыть модель…"));
+    QCOMPARE(menu.front()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    window->OnFinish();
+    const QString icosahedron = DataFile("icosahedron.off");
+    chooser.answer = icosahedron;
+    menu.front()->trigger();
+    QCOMPARE(chooser.asked, 2);
+    StartAndTick(icosahedron, 12);
+}
+
+void OpenTest::CancelledDialogChangesNothing() {
+    const std::string before = State().ModelPath();
+    PressCtrlO();
+    QCOMPARE(chooser.asked, 1);
+    QCOMPARE(State().ModelPath(), before);
+    QCOMPARE(SolidList()->currentText(), QString::fromUtf8(kyrolane::SolidNames[0]));
+}
+
+void OpenTest::ChoosingAnEntryGoesBackToTheListsFiles() {
+    window->ChooseFile(DataFile("tetrahedron.off"));
+    // Entry 0 again, the one shown before the file: the list's field and the path follow.
+    for (int entry : {0, 4}) {
+        QComboBox* list = SolidList();
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup != nullptr);
+        list->view()->setCurrentIndex(list->model()->index(entry, 0));
+        QTest::keyClick(popup->windowHandle(), Qt::Key_Return);
+        const std::string name = kyrolane::SolidNames[static_cast<std::size_t>(entry)];
+        QCOMPARE(SolidList()->currentText(), QString::fromStdString(name));
+        QCOMPARE(State().ModelPath(), name + ".txt");
+    }
+}
+
+void OpenTest::NoFileCanBeChosenWhileTheListIsLocked() {
+    const QString cube = DataFile("cube.off");
+    window->ChooseFile(cube);
+    StartAndTick(cube, 8);
+    QVERIFY(!SolidList()->isEnabled());
+    chooser.answer = DataFile("octahedron.off");
+    PressCtrlO();
+    Picture()->actions().front()->trigger();
+    QCOMPARE(chooser.asked, 0);
+    QCOMPARE(QString::fromStdString(State().ModelPath()), cube);
+    window->OnFinish();
+    PressCtrlO();
+    QCOMPARE(chooser.asked, 1);
+    QCOMPARE(QString::fromStdString(State().ModelPath()), chooser.answer);
+}
+
+void OpenTest::BadOffFileIsReportedAtItsPlace() {
+    const kyrolane::testing::TempDir dir;
+    const std::string bad =
+        dir.Write("bad.OFF", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 5\n");
+    window->ChooseFile(QString::fromStdString(bad));
+    ClickStart();
+    QCOMPARE(reports.Errors.size(), std::size_t{1});
+    const Error& error = reports.Errors[0];
+    QCOMPARE(error.Kind(), kyrolane::ErrorKind::SubscriptOutOfRange);
+    QCOMPARE(error.Place().File, bad);
+    QCOMPARE(error.Place().Line, 6);
+    QCOMPARE(error.Place().Column, 7);
+    QVERIFY(error.What() == kyrolane::Item::VertexNumber(1, 3));
+    QVERIFY(!SpinTimer()->isActive());
+}
+
+QTEST_MAIN(OpenTest)
+#include "open_test.moc"

@@ -1,0 +1,499 @@
+// The window's picture menu and mouse, with the dialogs answered by the test: the saved
+// PNG is the back buffer, the recorded GIF decodes (giflib) to the frames the window's
+// own next ticks paint and leaves the window as it was, shortcuts stay off the key
+// handling, and a drag gives the rates of the equivalent arrow presses.
+#include "image_check.h"
+#include "app/spin_recording.h"
+#include "tests/support/counting_new.h"
+#include "tests/support/gif_decoder.h"
+#include "tests/support/temp_dir.h"
+#include "ui/error_message.h"
+#include "ui/kyrolane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+using kyrolane::ArrowKey;
+using kyrolane::Error;
+using kyrolane::ErrorReporter;
+using kyrolane::Kyrolane;
+using kyrolane::ModelStore;
+using kyrolane::PictureBox;
+using kyrolane::ShareDialogs;
+using kyrolane::testing::CompareImages;
+using kyrolane::testing::DecodeGifFile;
+using kyrolane::testing::DecodedGif;
+using kyrolane::testing::TempDir;
+
+namespace {
+
+struct CapturedReports final : ErrorReporter {
+    std::vector<Error> Errors;
+    void Report(const Error& error) override { Errors.push_back(error); }
+};
+
+// Answers every dialog in the user's place and writes down what was asked.
+struct AnsweringDialogs final : ShareDialogs {
+    QString Answer; // the file name given, empty to cancel
+    std::vector<QString> Suggested;
+    std::function<void()> WhileAsking;
+    std::function<bool(int)> OnFrame = [](int) { return true; };
+    std::vector<int> Recordings; // frames of each recording begun
+    int Ended = 0;
+    std::vector<QString> Failures;
+    QString AboutText;
+
+    QString SaveFileName(const QString&, const QString& suggested, const QString&,
+                         const QString&) override {
+        Suggested.push_back(suggested);
+        if (WhileAsking) {
+            WhileAsking();
+        }
+        return Answer;
+    }
+    void BeginRecording(int frames) override { Recordings.push_back(frames); }
+    bool RecordedFrame(int done) override { return OnFrame(done); }
+    void EndRecording() override { ++Ended; }
+    void SaveFailed(const QString& message) override { Failures.push_back(message); }
+    void About(const QString&, const QString& text) override { AboutText = text; }
+};
+
+// Holds back the timer's events, so that a test runs each tick itself; the timer stays on.
+struct TickGate final : QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
+QString Exactly(double value) {
+    return QString::number(value, 'g', 17);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+QImage ImageOf(const std::vector<std::uint32_t>& pixels) {
+    QImage image(kyrolane::FrameWidth, kyrolane::FrameHeight, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        std::copy_n(pixels.data() + static_cast<std::size_t>(y) * image.width(), image.width(),
+                    reinterpret_cast<std::uint32_t*>(image.scanLine(y)));
+    }
+    return image;
+}
+
+// A solid whose depth sum overflows some twenty ticks into a turn about Y.
+constexpr const char* FarSolid = "2 0 1\n1e308 0 0\n-1e308 0 0\n1 4 1 1 2 2\n";
+
+} // namespace
+
+class ShareTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void MenuHoldsTheActionsInOrderEnabledOnceTheyCanAct();
+    void SavePictureWritesTheBackBufferOnShowAsPng();
+    void SaveAnimationRecordsTheNextTicksAndLeavesTheWindowAlone();
+    void TicksDuringTheRecordingChangeNothingOfIt();
+    void CancelledOrFailedRecordingWritesNothing();
+    void SaveFailuresAreReportedAndTheModelIsNeverOverwritten();
+    void AboutNamesTheProgram();
+    void ShortcutsStayOffTheKeyHandling();
+    void DragSteersAsTheArrowKeys_data();
+    void DragSteersAsTheArrowKeys();
+    void DragBeforeStartAndOtherButtonsChangeNothing();
+    void ReleaseKeepsTheSpin();
+    void MouseEventsAllocateNothing();
+
+private:
+    PictureBox* Picture() const { return window->findChild<PictureBox*>("picture"); }
+    QTimer* SpinTimer() const { return window->findChild<QTimer*>("spinTimer"); }
+    const kyrolane::Viewer& State() const { return window->State(); }
+    QAction* Action(const char* name) const;
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+    void StartAndTick(const char* keys, int ticks);
+    QImage BackBuffer() const;
+    void Drag(Qt::MouseButton button, const std::vector<QPoint>& travel);
+
+    std::filesystem::path startFolder;
+    TempDir models;
+    TempDir outputs;
+    std::optional<Kyrolane> window;
+    CapturedReports reports;
+    AnsweringDialogs dialogs;
+    TickGate gate;
+};
+
+void ShareTest::initTestCase() {
+    const std::filesystem::path solid =
+        std::filesystem::path(KYROLANE_SOLIDS_DIR) / "додекаэдр.txt";
+    models.Write("додекаэдр.txt", ReadAll(solid));
+    models.Write("неправильная звезда.txt", FarSolid);
+    startFolder = std::filesystem::current_path();
+    std::filesystem::current_path(models.Path());
+}
+
+void ShareTest::cleanupTestCase() {
+    std::filesystem::current_path(startFolder);
+}
+
+void ShareTest::init() {
+    reports.Errors.clear();
+    dialogs = AnsweringDialogs{};
+    window.emplace();
+    window->UseReporter(reports);
+    window->UseDialogs(dialogs);
+    SpinTimer()->installEventFilter(&gate);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+}
+
+void ShareTest::cleanup() {
+    window.reset();
+}
+
+QAction* ShareTest::Action(const char* name) const {
+    for (QAction* action : Picture()->actions()) {
+        if (action->objectName() == QLatin1String(name)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void ShareTest::StartAndTick(const char* keys, int ticks) {
+    window->OnStart();
+    for (const char* k = keys; *k != 0; ++k) {
+        Press(*k == 'U' ? Qt::Key_Up : *k == 'D' ? Qt::Key_Down : *k == 'L' ? Qt::Key_Left
+                                                                           : Qt::Key_Right);
+    }
+    for (int t = 0; t < ticks; ++t) {
+        window->OnTick();
+    }
+}
+
+QImage ShareTest::BackBuffer() const {
+    QImage frame(kyrolane::FrameWidth, kyrolane::FrameHeight, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height(); ++y) {
+        const std::uint32_t* row = window->Drawing().BitmapRow(window->Surface().BufferBitmap, y);
+        std::copy(row, row + frame.width(), reinterpret_cast<std::uint32_t*>(frame.scanLine(y)));
+    }
+    return frame;
+}
+
+// A press at the picture's centre, moves by each offset from it in turn, a release at
+// the last one.
+void ShareTest::Drag(Qt::MouseButton button, const std::vector<QPoint>& travel) {
+    const QPoint origin = Picture()->rect().center();
+    QTest::mousePress(Picture(), button, Qt::NoModifier, origin);
+    QPoint at = origin;
+    for (const QPoint& offset : travel) {
+        at = origin + offset;
+        QTest::mouseMove(Picture(), at);
+    }
+    QTest::mouseRelease(Picture(), button, Qt::NoModifier, at);
+}
+
+void ShareTest::MenuHoldsTheActionsInOrderEnabledOnceTheyCanAct() {
+    QCOMPARE(Picture()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QStringList texts;
+    QStringList keys;
+    for (QAction* action : Picture()->actions()) {
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        keys << action->shortcut().toString(QKeySequence::PortableText);
+        QCOMPARE(action->shortcutContext(), Qt::WindowShortcut);
+    }
+    QCOMPARE(texts, (QStringList{"Открыть модель…", "Сохранить картинку…", "Сохранить анимацию…",
+                                 "-", "О программе"}));
+    QCOMPARE(keys, (QStringList{"Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "", ""}));
+    const auto enabled = [&] {
+        return std::vector{Action("savePictureAction")->isEnabled(),
+                           Action("saveAnimationAction")->isEnabled(),
+                           Action("aboutAction")->isEnabled()};
+    };
+    QCOMPARE(enabled(), (std::vector{false, false, true}));
+    window->OnStart();
+    QCOMPARE(enabled(), (std::vector{false, true, true}));
+    window->OnTick();
+    QCOMPARE(enabled(), (std::vector{true, true, true}));
+    window->OnFinish();
+    QCOMPARE(enabled(), (std::vector{true, true, true}));
+    // Disabled, the shortcuts ask nothing.
+    window.emplace();
+    window->UseDialogs(dialogs);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&*window));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(dialogs.Suggested.empty());
+}
+
+void ShareTest::SavePictureWritesTheBackBufferOnShowAsPng() {
+    StartAndTick("RRU", 3);
+    const QImage onShow = BackBuffer();
+    const std::filesystem::path png = outputs.Path() / "picture.png";
+    dialogs.Answer = QString::fromStdString(png.string());
+    // The timer goes on while the dialog is open; the frame saved is the one of the command.
+    dialogs.WhileAsking = [&] { window->OnTick(); };
+    Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.Suggested, (std::vector<QString>{"додекаэдр.png"}));
+    QVERIFY(dialogs.Failures.empty());
+    QImage saved(QString::fromStdString(png.string()), "PNG");
+    QVERIFY(!saved.isNull());
+    QVERIFY(saved.format() == QImage::Format_RGB32 || saved.format() == QImage::Format_RGB888);
+    const QString difference = CompareImages(saved, onShow, "saved-picture");
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QVERIFY(BackBuffer() != onShow);
+    // Cancelled: nothing written.
+    std::filesystem::remove(png);
+    dialogs.Answer.clear();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!std::filesystem::exists(png));
+}
+
+void ShareTest::SaveAnimationRecordsTheNextTicksAndLeavesTheWindowAlone() {
+    StartAndTick("RRU", 2);
+    const ModelStore store = State().Shown().Store;
+    const kyrolane::FaceOrder order = State().Shown().Order;
+    const QImage shown = Picture()->ClientImage().copy();
+    const QImage back = BackBuffer();
+    const std::filesystem::path gif = outputs.Path() / "spin.gif";
+    dialogs.Answer = QString::fromStdString(gif.string());
+    int frames = 0;
+    dialogs.OnFrame = [&](int done) {
+        frames = done;
+        return true;
+    };
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.Suggested, (std::vector<QString>{"додекаэдр.gif"}));
+    // One step about X and two about Y: 2 pi over the tick's angle, sqrt(5) steps.
+    const int turn = kyrolane::TurnFrames(State().RateX(), State().RateY());
+    QCOMPARE(turn, 179);
+    QCOMPARE(dialogs.Recordings, (std::vector{turn}));
+    QCOMPARE(frames, turn);
+    QCOMPARE(dialogs.Ended, 1);
+    QVERIFY(dialogs.Failures.empty() && reports.Errors.empty());
+    // The window is as it was: pose, order, rates, timer, picture and back buffer.
+    QVERIFY(State().Shown().Store == store);
+    QVERIFY(State().Shown().Order == order);
+    QCOMPARE(Exactly(State().RateX()), Exactly(3.14159 / 200));
+    QCOMPARE(Exactly(State().RateY()), Exactly(2 * (3.14159 / 200)));
+    QVERIFY(SpinTimer()->isActive());
+    QVERIFY(Picture()->ClientImage() == shown);
+    QVERIFY(BackBuffer() == back);
+    // Frame k is what the window's own tick k from here paints.
+    const DecodedGif decoded = DecodeGifFile(gif.string());
+    QCOMPARE(QString::fromStdString(decoded.Error), QString());
+    QCOMPARE(static_cast<int>(decoded.Frames.size()), turn);
+    QCOMPARE(decoded.Loops, 0);
+    for (int k = 0; k < turn; ++k) {
+        window->OnTick();
+        const QString difference = CompareImages(ImageOf(decoded.Frames[static_cast<std::size_t>(k)].Picture),
+                                                 BackBuffer(), QStringLiteral("gif-frame-%1").arg(k + 1));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
+void ShareTest::TicksDuringTheRecordingChangeNothingOfIt() {
+    StartAndTick("RRRRRU", 1);
+    const std::filesystem::path quiet = outputs.Path() / "quiet.gif";
+    const std::filesystem::path busy = outputs.Path() / "busy.gif";
+    dialogs.Answer = QString::fromStdString(quiet.string());
+    window->OnSaveAnimation();
+    // The same command again, the window's timer ticking while the dialog is open and
+    // while frames are recorded.
+    const ModelStore before = State().Shown().Store;
+    dialogs.Answer = QString::fromStdString(busy.string());
+    dialogs.WhileAsking = [&] { window->OnTick(); };
+    dialogs.OnFrame = [&](int) {
+        window->OnTick();
+        return true;
+    };
+    window->OnSaveAnimation();
+    QVERIFY(!(State().Shown().Store == before));
+    QVERIFY(!ReadAll(quiet).empty());
+    QVERIFY(ReadAll(quiet) == ReadAll(busy));
+}
+
+void ShareTest::CancelledOrFailedRecordingWritesNothing() {
+    StartAndTick("R", 1);
+    const std::filesystem::path gif = outputs.Path() / "cancelled.gif";
+    dialogs.Answer = QString::fromStdString(gif.string());
+    dialogs.OnFrame = [](int done) { return done < 7; };
+    window->OnSaveAnimation();
+    QCOMPARE(dialogs.Ended, 1);
+    QVERIFY(!std::filesystem::exists(gif));
+    QVERIFY(reports.Errors.empty() && dialogs.Failures.empty());
+    // A solid whose turn fails in the recording: the error, and the window goes on.
+    window->OnFinish();
+    window->findChild<QComboBox*>("solidList")->setCurrentIndex(24);
+    window->OnChoose();
+    window->OnStart();
+    window->OnKeyDown(ArrowKey::Right);
+    dialogs.OnFrame = [](int) { return true; };
+    window->OnSaveAnimation();
+    QCOMPARE(dialogs.Ended, 2);
+    QCOMPARE(reports.Errors.size(), std::size_t{1});
+    QCOMPARE(kyrolane::ErrorMessage(reports.Errors.front()),
+             QString("Файл «неправильная звезда.txt» (грань 1 на месте 1 порядка рисования): "
+                     "переполнение"));
+    QVERIFY(!std::filesystem::exists(gif));
+    QVERIFY(SpinTimer()->isActive());
+}
+
+void ShareTest::SaveFailuresAreReportedAndTheModelIsNeverOverwritten() {
+    StartAndTick("", 1);
+    const std::string model = ReadAll(models.Path() / "додекаэдр.txt");
+    const QString nowhere = QString::fromStdString((outputs.Path() / "нет" / "a.png").string());
+    const QString modelFile = QString::fromStdString((models.Path() / "додекаэдр.txt").string());
+    dialogs.Answer = nowhere;
+    window->OnSavePicture();
+    dialogs.Answer = modelFile;
+    window->OnSavePicture();
+    window->OnSaveAnimation();
+    QCOMPARE(dialogs.Failures,
+             (std::vector<QString>{
+                 "Не удаётся записать файл «" + nowhere + "»: нет такой папки",
+                 "Не удаётся записать файл «" + modelFile + "»: это файл модели на показе",
+                 "Не удаётся записать файл «" + modelFile + "»: это файл модели на показе"}));
+    QVERIFY(ReadAll(models.Path() / "додекаэдр.txt") == model);
+}
+
+void ShareTest::AboutNamesTheProgram() {
+    Action("aboutAction")->trigger();
+    QVERIFY2(dialogs.AboutText.contains("Kyrolane 0.1.0"), qPrintable(dialogs.AboutText));
+}
+
+void ShareTest::ShortcutsStayOffTheKeyHandling() {
+    StartAndTick("", 1);
+    dialogs.Answer.clear();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(dialogs.Suggested.size(), std::size_t{2});
+    QCOMPARE(Exactly(State().RateX()), Exactly(0.0));
+    QCOMPARE(Exactly(State().RateY()), Exactly(0.0));
+    // The arrows with any modifiers still steer beside the shortcuts.
+    Press(Qt::Key_Up, Qt::ControlModifier);
+    Press(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    Press(Qt::Key_Left, Qt::ShiftModifier);
+    Press(Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(Exactly(State().RateX()), Exactly(3.14159 / 200));
+    QCOMPARE(Exactly(State().RateY()), Exactly(-(3.14159 / 200)));
+    QCOMPARE(dialogs.Suggested.size(), std::size_t{2});
+}
+
+void ShareTest::DragSteersAsTheArrowKeys_data() {
+    QTest::addColumn<std::vector<QPoint>>("travel");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("click") << std::vector<QPoint>{} << "";
+    QTest::newRow("short of a step") << std::vector<QPoint>{{19, -19}, {-19, 19}, {0, 0}} << "";
+    QTest::newRow("right 45") << std::vector<QPoint>{{10, 0}, {45, 0}} << "RR";
+    QTest::newRow("left 20") << std::vector<QPoint>{{-20, 0}} << "L";
+    QTest::newRow("up 61") << std::vector<QPoint>{{0, -61}} << "UUU";
+    QTest::newRow("down 39") << std::vector<QPoint>{{0, 39}} << "D";
+    QTest::newRow("diagonal") << std::vector<QPoint>{{30, -50}} << "RUU";
+    QTest::newRow("there and back") << std::vector<QPoint>{{60, 0}, {10, 0}} << "RRRLLL";
+    QTest::newRow("past the start") << std::vector<QPoint>{{25, 0}, {-45, 0}} << "RLLL";
+    QTest::newRow("far outside") << std::vector<QPoint>{{400, 300}} << "RRRRRRRRRRRRRRRRRRRRDDDDDDDDDDDDDDD";
+}
+
+void ShareTest::DragSteersAsTheArrowKeys() {
+    QFETCH(std::vector<QPoint>, travel);
+    QFETCH(QString, keys);
+    window->OnStart();
+    Drag(Qt::LeftButton, travel);
+    const double dragX = State().RateX();
+    const double dragY = State().RateY();
+    window->OnStart();
+    for (const QChar key : keys) {
+        window->OnKeyDown(key == 'U'   ? ArrowKey::Up
+                          : key == 'D' ? ArrowKey::Down
+                          : key == 'L' ? ArrowKey::Left
+                                       : ArrowKey::Right);
+    }
+    QCOMPARE(Exactly(dragX), Exactly(State().RateX()));
+    QCOMPARE(Exactly(dragY), Exactly(State().RateY()));
+}
+
+void ShareTest::DragBeforeStartAndOtherButtonsChangeNothing() {
+    Drag(Qt::LeftButton, {{100, -100}});
+    QCOMPARE(Exactly(State().RateX()), Exactly(0.0));
+    QCOMPARE(Exactly(State().RateY()), Exactly(0.0));
+    window->OnStart();
+    Drag(Qt::MiddleButton, {{100, -100}});
+    QCOMPARE(Exactly(State().RateX()), Exactly(0.0));
+    QCOMPARE(Exactly(State().RateY()), Exactly(0.0));
+}
+
+void ShareTest::ReleaseKeepsTheSpin() {
+    window->OnStart();
+    Drag(Qt::LeftButton, {{41, 0}});
+    const ModelStore before = State().Shown().Store;
+    window->OnTick();
+    window->OnTick();
+    QCOMPARE(Exactly(State().RateY()), Exactly(2 * (3.14159 / 200)));
+    QVERIFY(!(State().Shown().Store == before));
+}
+
+void ShareTest::MouseEventsAllocateNothing() {
+    window->OnStart();
+    // The toolkit's own delivery of a mouse event may allocate (it makes a copy of the
+    // event for the receiver), so the drag is measured against the same events delivered
+    // to a plain widget in the picture's place. The events are made first: making one is
+    // the toolkit's business too.
+    QWidget plain(&*window);
+    plain.setGeometry(Picture()->geometry());
+    plain.show();
+    const QPointF origin = Picture()->rect().center();
+    const QPointF global = Picture()->mapToGlobal(origin);
+    const auto mouse = [&](QEvent::Type type, QPointF offset, Qt::MouseButton button,
+                           Qt::MouseButtons buttons) {
+        return std::make_unique<QMouseEvent>(type, origin + offset, global + offset, button,
+                                             buttons, Qt::NoModifier);
+    };
+    constexpr int Moves = 200;
+    long extra = 0;
+    for (QWidget* target : {static_cast<QWidget*>(&plain), static_cast<QWidget*>(Picture())}) {
+        std::vector<std::unique_ptr<QMouseEvent>> events;
+        events.push_back(mouse(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton));
+        for (int i = 1; i <= Moves; ++i) {
+            events.push_back(mouse(QEvent::MouseMove, QPointF(i, -i / 2), Qt::NoButton,
+                                   Qt::LeftButton));
+        }
+        events.push_back(mouse(QEvent::MouseButtonRelease, QPointF(Moves, -Moves / 2),
+                               Qt::LeftButton, Qt::NoButton));
+        const long before = kyrolane::testing::HeapAllocations();
+        for (const auto& event : events) {
+            QApplication::sendEvent(target, event.get());
+        }
+        const long made = kyrolane::testing::HeapAllocations() - before;
+        extra = target == &plain ? -made : extra + made;
+    }
+    QCOMPARE(extra, 0L);
+    // And the drag did steer: 200 pixels right, 100 up.
+    QCOMPARE(Exactly(State().RateY()), Exactly(10 * (3.14159 / 200)));
+    QCOMPARE(Exactly(State().RateX()), Exactly(5 * (3.14159 / 200)));
+}
+
+QTEST_MAIN(ShareTest)
+#include "share_test.moc"
