@@ -1,5 +1,7 @@
 #include "error.h"
 
+#include "escape.h"
+
 #include <charconv>
 #include <iterator>
 #include <string_view>
@@ -31,6 +33,11 @@ Error& Error::Because(OpenFailure why) {
     return *this;
 }
 
+Error& Error::WithSystemError(int number) {
+    systemError = number;
+    return *this;
+}
+
 Error& Error::Finding(std::string text) {
     found = std::move(text);
     return *this;
@@ -45,7 +52,7 @@ Error& Error::Trying(std::vector<std::string> places) {
 void Error::Compose() {
     message.clear();
     if (place.Known()) {
-        message = place.File + ":";
+        message = EscapedText(place.File) + ":";
         if (place.Line > 0) {
             message += std::to_string(place.Line) + ":" + std::to_string(place.Column) + ":";
         }
@@ -57,10 +64,10 @@ void Error::Compose() {
         message += " (" + subject + ")";
     }
     if (!detail.empty()) {
-        message += ": " + detail;
+        message += ": " + EscapedText(detail);
     }
     for (std::size_t i = 0; i < tried.size(); ++i) {
-        message += (i == 0 ? " (tried " : ", ") + tried[i];
+        message += (i == 0 ? " (tried " : ", ") + EscapedText(tried[i]);
     }
     if (!tried.empty()) {
         message += ")";
@@ -92,6 +99,8 @@ constexpr Words KindTable[] = {
     {"invalid header", "неверный заголовок"},
     {"not supported", "не поддерживается"},
     {"unexpected item", "лишний элемент"},
+    {"cannot read", "не удаётся прочитать файл"},
+    {"cannot write", "не удаётся записать файл"},
 };
 
 // By OpenFailure.
@@ -118,10 +127,12 @@ constexpr Words SubjectTable[] = {
     {"vertex {a}", "вершина {a}"},
     {"OFF keyword", "ключевое слово OFF"},
     {"edge count", "число рёбер"},
+    {"view scale, fixed by face {a} at draw position {b}",
+     "масштаб вида, по грани {a} на месте {b} порядка рисования"},
 };
 
-static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::UnexpectedItem) + 1);
-static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::EdgeCount) + 1);
+static_assert(std::size(KindTable) == static_cast<std::size_t>(ErrorKind::CannotWrite) + 1);
+static_assert(std::size(SubjectTable) == static_cast<std::size_t>(Subject::ViewScale) + 1);
 static_assert(std::size(ReasonTable) == static_cast<std::size_t>(OpenFailure::Other) + 1);
 
 std::string AxisName(int axis) {

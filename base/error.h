@@ -23,6 +23,8 @@ enum class ErrorKind : std::uint8_t {
     InvalidHeader,  // an OFF file without its keyword
     Unsupported,    // a form of OFF that the viewer does not read
     UnexpectedItem, // more on an OFF line than its items
+    CannotRead,     // the file opened, but reading it failed
+    CannotWrite,    // an output: a write, the close or the rename failed, or it is an input
 };
 
 // Why a file could not be opened (ErrorKind::CannotOpen), for words in each language.
@@ -50,6 +52,7 @@ enum class Subject : std::uint8_t {
     Vertex,         // A = vertex number
     Keyword,        // an OFF file's first word
     EdgeCount,      // an OFF file's third count, read and ignored
+    ViewScale,      // A = face, B = draw position: the face whose depth fixed the scale
 };
 
 struct Item {
@@ -69,22 +72,28 @@ struct Item {
         return {Subject::FaceAtPosition, face, position};
     }
     static constexpr Item Vertex(int vertex) { return {Subject::Vertex, vertex}; }
+    static constexpr Item ViewScale(int face, int position) {
+        return {Subject::ViewScale, face, position};
+    }
 
     friend bool operator==(const Item&, const Item&) = default;
 };
 
 // Where in a model file an error struck; Line and Column count from 1, Column in bytes.
-// Line 0 means the file as a whole (it could not be opened).
+// Line 0 means the file as a whole (it could not be opened). 64 bits, as a file may
+// hold more than 2^32 bytes on one line or 2^32 lines.
 struct FilePlace {
     std::string File;
-    int Line = 0;
-    int Column = 0;
+    std::int64_t Line = 0;
+    std::int64_t Column = 0;
 
     bool Known() const { return !File.empty(); }
 };
 
 // The one error type of the viewer. Built only on the failure path, so the strings it
-// carries cost nothing while the animation runs.
+// carries cost nothing while the animation runs. The file name and the detail hold the
+// bytes as they are, which may be anything a file or a file name holds; whatever shows
+// them escapes them first (EscapedText, base/escape.h), as what() does.
 class Error : public std::exception {
 public:
     Error(ErrorKind kind, std::string detail, Item item = {}, FilePlace place = {});
@@ -93,6 +102,7 @@ public:
     const Item& What() const { return item; }
     const FilePlace& Place() const { return place; }
     // An English detail for logs and the command-line tool: which value, which limit.
+    // Raw: it may quote the bytes of the file.
     const std::string& Detail() const { return detail; }
 
     // Fills in the subject where the thrower could not know it (a table access deep
@@ -103,6 +113,10 @@ public:
     // Why the file could not be opened; None for every other kind.
     OpenFailure Reason() const { return reason; }
     Error& Because(OpenFailure why);
+    // The system's error number behind a file that could not be written (0 where the
+    // refusal was ours: the output is an input), for words in another language.
+    int SystemError() const { return systemError; }
+    Error& WithSystemError(int number);
     // The text of the item as the file has it, for a number that could not be read.
     const std::string& Found() const { return found; }
     Error& Finding(std::string text);
@@ -110,6 +124,7 @@ public:
     const std::vector<std::string>& Tried() const { return tried; }
     Error& Trying(std::vector<std::string> places);
 
+    // The whole report on one line, file text and file name escaped.
     const char* what() const noexcept override { return message.c_str(); }
 
 private:
@@ -120,6 +135,7 @@ private:
     Item item;
     FilePlace place;
     OpenFailure reason = OpenFailure::None;
+    int systemError = 0;
     std::string found;
     std::vector<std::string> tried;
     std::string message;

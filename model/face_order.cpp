@@ -73,6 +73,7 @@ int Sort(const ModelStore& store, FaceOrder& order) {
 
 int PrepareView(const ModelStore& store, FaceOrder& order) {
     double largest = 0.0;
+    int decider = 0; // the position whose |DepthMax| is the largest, first of equals
     double max = 0.0;
     const int count = store.FaceCount;
     for (int p = 1; p <= count; ++p) {
@@ -80,6 +81,7 @@ int PrepareView(const ModelStore& store, FaceOrder& order) {
         ComputeKeys(store, order, p, max);
         if (std::fabs(order.DepthMax[p]) > largest) {
             largest = std::fabs(order.DepthMax[p]);
+            decider = p;
         }
     }
     if (largest == 0.0) {
@@ -88,7 +90,15 @@ int PrepareView(const ModelStore& store, FaceOrder& order) {
                               : "every face's greatest depth is 0, so there is no size to "
                                 "fit the view to");
     }
-    order.ViewScale = Quotient(ViewFitPixels, largest);
+    // A depth so small (a subnormal) that the scale leaves the float range.
+    const double scale = ViewFitPixels / largest;
+    if (!std::isfinite(scale)) {
+        throw Error(ErrorKind::Overflow,
+                    NumberText(ViewFitPixels) + " / |" + NumberText(order.DepthMax[decider]) +
+                        "| is beyond the 64-bit float range",
+                    Item::ViewScale(order.DrawOrder[decider], decider));
+    }
+    order.ViewScale = scale;
     return Sort(store, order);
 }
 

@@ -2,14 +2,11 @@
 
 #include "detail/number_text.h"
 
-#include <cerrno>
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace kyrolane::detail {
 
@@ -19,79 +16,60 @@ bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The high bit of each byte of `x` that is zero, and no other bit: no carry crosses from
+// one byte into the next.
+constexpr std::uint64_t ZeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7F;
+    return ~(((x & Low7) + Low7) | x | Low7);
+}
+
+constexpr std::uint64_t EveryByte(char c) {
+    return 0x0101010101010101 * static_cast<unsigned char>(c);
+}
+
 } // namespace
 
-ItemReader::ItemReader(const std::string& path) : path(path) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == ENOENT || error == ENOTDIR) {
-            FailOpening(OpenFailure::NoSuchFile, ReasonWords(OpenFailure::NoSuchFile));
+ItemReader::ItemReader(const std::string& name, ByteSource& source) : path(name), source(source) {
+    SkipByteOrderMark();
+}
+
+// A UTF-8 byte-order mark says nothing to a reader of numbers; an editor may write one.
+// Only at the very start: anywhere else it is a byte of an item like any other. It is
+// no part of the text, so the first line's columns count from the byte after it.
+void ItemReader::SkipByteOrderMark() {
+    static constexpr char Mark[] = "\xEF\xBB\xBF";
+    // A read may bring fewer bytes than asked for: gather the three before looking.
+    while (length < 3 && !atEnd) {
+        const ssize_t got = source.Read(buffer + length, sizeof buffer - length);
+        if (got < 0) {
+            Fail(ErrorKind::CannotRead, std::strerror(static_cast<int>(-got)), {});
         }
-        if (error == EACCES || error == EPERM) {
-            FailOpening(OpenFailure::NoPermission, ReasonWords(OpenFailure::NoPermission));
-        }
-        FailOpening(OpenFailure::Other, std::strerror(error));
+        atEnd = got == 0;
+        length += static_cast<std::size_t>(got);
     }
-    // Only a plain file is a model: a folder cannot be read, and a pipe or device
-    // could keep the viewer waiting for ever.
-    struct stat info {};
-    const bool known = ::fstat(fd, &info) == 0;
-    if (!known || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        fd = -1;
-        const OpenFailure reason = known && S_ISDIR(info.st_mode) ? OpenFailure::Folder
-                                                                   : OpenFailure::NotRegularFile;
-        FailOpening(reason, ReasonWords(reason));
+    if (length >= 3 && std::memcmp(buffer, Mark, 3) == 0) {
+        position = 3;
     }
 }
 
-ItemReader::ItemReader(int descriptor, const std::string& name)
-    : fd(descriptor), owned(false), path(name) {}
-
-ItemReader::~ItemReader() {
-    if (fd >= 0 && owned) {
-        ::close(fd);
+bool ItemReader::Refill() {
+    if (atEnd) {
+        return false;
     }
-}
-
-FilePlace ItemReader::NextItemPlace() {
-    while (IsBlank(Peek())) {
-        Advance();
+    const ssize_t got = source.Read(buffer, sizeof buffer);
+    if (got < 0) {
+        tokenLine = line;
+        tokenColumn = column;
+        Fail(ErrorKind::CannotRead, std::strerror(static_cast<int>(-got)), reading);
     }
-    return FilePlace{path, line, column};
-}
-
-void ItemReader::Fail(ErrorKind kind, std::string detail, Item what) const {
-    throw Error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
-}
-
-void ItemReader::FailOpening(OpenFailure reason, std::string detail) const {
-    Error error(ErrorKind::CannotOpen, std::move(detail), {}, FilePlace{path});
-    throw error.Because(reason);
-}
-
-// The item's text goes with the error, for a message that shows what the file holds.
-void ItemReader::FailNumber(ErrorKind kind, std::string detail, Item what) const {
-    Error error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
-    throw error.Finding(std::string(token, tokenLength));
+    position = 0;
+    length = static_cast<std::size_t>(got);
+    atEnd = got == 0;
+    return got > 0;
 }
 
 int ItemReader::Peek() {
-    if (position == length && !atEnd) {
-        ssize_t got;
-        do {
-            got = ::read(fd, buffer, sizeof buffer);
-        } while (got < 0 && errno == EINTR);
-        if (got <= 0) {
-            atEnd = true;
-            length = 0;
-        } else {
-            length = static_cast<std::size_t>(got);
-        }
-        position = 0;
-    }
-    return atEnd ? -1 : static_cast<unsigned char>(buffer[position]);
+    return position < length || Refill() ? static_cast<unsigned char>(buffer[position]) : -1;
 }
 
 void ItemReader::Advance() {
@@ -104,22 +82,99 @@ void ItemReader::Advance() {
     ++position;
 }
 
+// The one loop that may run over gigabytes (a file of blanks or of line ends): eight
+// bytes a step where all eight are blanks, one at a time where an item begins. The
+// counters stay in locals: a char pointer may point at anything, members included, so
+// the compiler would otherwise reload and store them at every byte.
+void ItemReader::SkipBlanks() {
+    constexpr std::uint64_t AllBytes = 0x8080808080808080;
+    while (position < length || Refill()) {
+        const char* p = buffer + position;
+        const char* const end = buffer + length;
+        std::int64_t lineNow = line;
+        std::int64_t columnNow = column;
+        // Byte k of the word is the k-th byte in memory only on a little-endian machine.
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; end - p >= 8; p += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p, 8);
+                const std::uint64_t lineEnds = ZeroBytes(word ^ EveryByte('\n'));
+                const std::uint64_t blanks = lineEnds | ZeroBytes(word ^ EveryByte(' ')) |
+                                             ZeroBytes(word ^ EveryByte('\t')) |
+                                             ZeroBytes(word ^ EveryByte('\r'));
+                if (blanks != AllBytes) {
+                    break;
+                }
+                if (lineEnds == 0) {
+                    columnNow += 8;
+                } else if (lineEnds == AllBytes) {
+                    lineNow += 8;
+                    columnNow = 1;
+                } else {
+                    lineNow += std::popcount(lineEnds);
+                    // The bytes after the last line end are the new line's first columns.
+                    columnNow = 1 + std::countl_zero(lineEnds) / 8;
+                }
+            }
+        }
+        for (; p != end; ++p) {
+            if (*p == '\n') {
+                ++lineNow;
+                columnNow = 1;
+            } else if (*p == ' ' || *p == '\t' || *p == '\r') {
+                ++columnNow;
+            } else {
+                break;
+            }
+        }
+        line = lineNow;
+        column = columnNow;
+        position = static_cast<std::size_t>(p - buffer);
+        if (p != end) {
+            return;
+        }
+    }
+}
+
+FilePlace ItemReader::NextItemPlace() {
+    reading = {};
+    SkipBlanks();
+    return FilePlace{path, line, column};
+}
+
+void ItemReader::Fail(ErrorKind kind, std::string detail, Item what) const {
+    throw Error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
+}
+
+// The item's text goes with the error, for a message that shows what the file holds.
+void ItemReader::FailNumber(ErrorKind kind, std::string detail, Item what) const {
+    Error error(kind, std::move(detail), what, FilePlace{path, tokenLine, tokenColumn});
+    throw error.Finding(std::string(token, tokenLength));
+}
+
+std::string ItemReader::Quoted() const {
+    // The whole token, NUL bytes and all: the message escapes it when it is shown.
+    return "'" + std::string(token, tokenLength) + "'";
+}
+
 void ItemReader::NextToken(Item what) {
+    reading = what;
     bool sawComma = commaPending;
-    for (int c = Peek();; c = Peek()) {
+    for (;;) {
+        SkipBlanks();
         tokenLine = line;
         tokenColumn = column;
+        const int c = Peek();
         if (c < 0) {
             Fail(ErrorKind::PastEndOfFile, "the file ends before this item", what);
         }
-        if (c == ',') {
-            if (sawComma) {
-                Fail(ErrorKind::InvalidNumber, "empty item between two commas", what);
-            }
-            sawComma = true;
-        } else if (!IsBlank(c)) {
+        if (c != ',') {
             break;
         }
+        if (sawComma) {
+            Fail(ErrorKind::InvalidNumber, "empty item between two commas", what);
+        }
+        sawComma = true;
         Advance();
     }
     tokenLength = 0;
@@ -141,18 +196,18 @@ long long ItemReader::ReadInteger(Item what, long long low, long long high) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     if (shape.fraction) {
-        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a whole number",
-                   what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a whole number", what);
     }
     long long value = 0;
     const char* first = SkipPlus(token);
     const auto [end, status] = std::from_chars(first, token + tokenLength, value);
     if (status == std::errc::result_out_of_range || value < low || value > high) {
         FailNumber(ErrorKind::Overflow,
-             std::string(token) + " outside " + std::to_string(low) + ".." + std::to_string(high),
+             std::string(token, tokenLength) + " outside " + std::to_string(low) + ".." +
+                 std::to_string(high),
              what);
     }
     return value;
@@ -162,7 +217,7 @@ double ItemReader::ReadFloat(Item what) {
     NextToken(what);
     const NumberShape shape = Inspect(token, tokenLength);
     if (!shape.valid) {
-        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     double value = 0.0;
     const char* first = SkipPlus(token);
@@ -170,13 +225,13 @@ double ItemReader::ReadFloat(Item what) {
         std::from_chars(first, token + tokenLength, value, std::chars_format::general);
     if (status == std::errc::result_out_of_range) {
         if (shape.magnitude > 0) {
-            FailNumber(ErrorKind::Overflow, std::string(token) + " beyond the 64-bit float range",
-                       what);
+            FailNumber(ErrorKind::Overflow,
+                 std::string(token, tokenLength) + " beyond the 64-bit float range", what);
         }
         // Too small to tell from zero: it reads as zero, as an underflow does.
         value = token[0] == '-' ? -0.0 : 0.0;
     } else if (status != std::errc() || end != token + tokenLength) {
-        FailNumber(ErrorKind::InvalidNumber, "'" + std::string(token) + "' is not a number", what);
+        FailNumber(ErrorKind::InvalidNumber, Quoted() + " is not a number", what);
     }
     return value;
 }

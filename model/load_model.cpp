@@ -107,13 +107,20 @@ void Load(ItemReader& reader, ModelStore& store, ModelPlaces* places) {
 } // namespace
 
 void LoadModel(ModelStore& store, const std::string& modelPath, ModelPlaces* places) {
-    ItemReader reader(modelPath);
-    Load(reader, store, places); // the reader closes the file
+    detail::FileSource file(modelPath);
+    ItemReader reader(modelPath, file);
+    Load(reader, store, places); // the file closes with `file`, on failure as well
 }
 
 void LoadModel(ModelStore& store, int descriptor, const std::string& name, ModelPlaces* places) {
-    ItemReader reader(descriptor, name);
+    detail::FileSource file(descriptor);
+    ItemReader reader(name, file);
     Load(reader, store, places);
+}
+
+void detail::LoadModelFrom(ModelStore& store, const std::string& name, ByteSource& source) {
+    ItemReader reader(name, source);
+    Load(reader, store, nullptr);
 }
 
 } // namespace kyrolane

@@ -25,4 +25,14 @@ void LoadModel(ModelStore& store, const std::string& modelPath, ModelPlaces* pla
 void LoadModel(ModelStore& store, int descriptor, const std::string& name,
                ModelPlaces* places = nullptr);
 
+namespace detail {
+
+class ByteSource;
+
+// LoadModel with the bytes from `source` and `name` for the errors to name: for tests
+// that feed the reader more than any disk at hand would hold.
+void LoadModelFrom(ModelStore& store, const std::string& name, ByteSource& source);
+
+} // namespace detail
+
 } // namespace kyrolane

@@ -1,7 +1,10 @@
 #include "error_message.h"
 
-#include <QFileInfo>
+#include "base/escape.h"
+
 #include <QStringList>
+
+#include <filesystem>
 
 namespace kyrolane {
 
@@ -9,6 +12,11 @@ namespace {
 
 QString Text(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+// Text from a file or a file name: any bytes, escaped to show what is there on one line.
+QString Shown(const std::string& bytes) {
+    return QString::fromStdString(EscapedText(bytes));
 }
 
 QString Quoted(const QString& text) {
@@ -19,21 +27,23 @@ QString Quoted(const QString& text) {
 // when there was more than one.
 QString CannotOpenMessage(const Error& error) {
     const QString reason = Text(ReasonWords(error.Reason(), Language::Russian));
-    QString why = reason.isEmpty() ? Text(error.Detail())
-                                   : error.Reason() == OpenFailure::Other
-                                         ? QStringLiteral("%1 (%2)").arg(reason, Text(error.Detail()))
-                                         : reason;
+    QString why = reason.isEmpty() ? Shown(error.Detail())
+                  : error.Reason() == OpenFailure::Other
+                      ? QStringLiteral("%1 (%2)").arg(reason, Shown(error.Detail()))
+                      : reason;
     QString text = Text(KindWords(ErrorKind::CannotOpen, Language::Russian));
     if (error.Tried().size() > 1) {
         QStringList places;
         for (const std::string& place : error.Tried()) {
-            places.append(Quoted(Text(place)));
+            places.append(Quoted(Shown(place)));
         }
         return text + QStringLiteral(" %1: %2 ни в одном из мест: %3")
-                          .arg(Quoted(Text(error.Place().File)), why, places.join(", "));
+                          .arg(Quoted(Shown(error.Place().File)), why, places.join(", "));
     }
-    const QString path = QFileInfo(Text(error.Place().File)).absoluteFilePath();
-    return text + QStringLiteral(" %1: %2").arg(Quoted(path), why);
+    // Made absolute on the bytes of the name, which a QString might not hold.
+    const std::filesystem::path path =
+        std::filesystem::absolute(error.Place().File).lexically_normal();
+    return text + QStringLiteral(" %1: %2").arg(Quoted(Shown(path.string())), why);
 }
 
 } // namespace
@@ -47,7 +57,7 @@ QString ErrorMessage(const Error& error) {
     const FilePlace& place = error.Place();
     QString text;
     if (place.Known()) {
-        text = QStringLiteral("Файл %1").arg(Quoted(Text(place.File)));
+        text = QStringLiteral("Файл %1").arg(Quoted(Shown(place.File)));
         if (place.Line > 0) {
             text += QStringLiteral(", строка %1, столбец %2").arg(place.Line).arg(place.Column);
         }
@@ -61,9 +71,17 @@ QString ErrorMessage(const Error& error) {
     text += QStringLiteral(": ") + Text(KindWords(error.Kind(), Language::Russian));
     // The text the file holds where a number was due, as the command-line tool shows it.
     if (!error.Found().empty()) {
-        text += QStringLiteral(" ") + Quoted(Text(error.Found()));
+        text += QStringLiteral(" ") + Quoted(Shown(error.Found()));
     }
     return text;
+}
+
+QString FollowingErrors(int count, const QString& last) {
+    QString note = QStringLiteral("Следом ещё ошибок: %1.").arg(count);
+    if (!last.isEmpty()) {
+        note += QStringLiteral(" Последняя: %1").arg(last);
+    }
+    return note;
 }
 
 } // namespace kyrolane

@@ -8,7 +8,12 @@ namespace kyrolane {
 
 // The window's wording of an error, in Russian like the rest of the window: the file,
 // for a place inside it the line and column, the item, and the kind, e.g.
-// «Файл «куб.txt», строка 3, столбец 7 (вершина 2, z): неверное число».
+// «Файл «куб.txt», строка 3, столбец 7 (вершина 2, z): неверное число». The file's name
+// is escaped (base/escape.h): a name may hold any bytes.
 QString ErrorMessage(const Error& error);
+
+// The note under an error on show when `count` more came while it was open; `last` is
+// the last one's message, or empty when it reads as the one on show.
+QString FollowingErrors(int count, const QString& last);
 
 } // namespace kyrolane

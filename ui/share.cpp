@@ -2,7 +2,8 @@
 // picture's context menu with its shortcuts, and the drag.
 #include "kyrolane.h"
 
-#include "app/save_bytes.h"
+#include "app/output_file.h"
+#include "base/error.h"
 #include "app/spin_recording.h"
 
 #include <QBuffer>
@@ -20,11 +21,12 @@ namespace kyrolane {
 namespace {
 
 // Why a file could not be written, in the window's words.
-QString SaveReason(const SaveResult& result) {
-    if (result.Failure == SaveFailure::SameAsInput) {
+QString SaveReason(const Error& error) {
+    // Our own refusal: the output is the model file on show.
+    if (error.SystemError() == 0) {
         return QStringLiteral("это файл модели на показе");
     }
-    switch (result.Errno) {
+    switch (error.SystemError()) {
     case ENOENT:
         return QStringLiteral("нет такой папки");
     case EACCES:
@@ -37,7 +39,7 @@ QString SaveReason(const SaveResult& result) {
     case EISDIR:
         return QStringLiteral("это папка");
     default:
-        return QString::fromLocal8Bit(std::strerror(result.Errno));
+        return QString::fromLocal8Bit(std::strerror(error.SystemError()));
     }
 }
 
@@ -100,11 +102,12 @@ QString Kyrolane::SuggestedName(const QString& suffix) const {
 }
 
 void Kyrolane::Save(const QString& path, std::span<const std::uint8_t> bytes) {
-    const SaveResult saved =
-        SaveBytes(QFile::encodeName(path).toStdString(), bytes, viewer.ShownModelPath());
-    if (!saved.Ok()) {
+    const std::string inputs[] = {viewer.ShownModelPath()};
+    try {
+        WriteOutputFile(QFile::encodeName(path).toStdString(), std::as_bytes(bytes), inputs);
+    } catch (const Error& error) {
         dialogs->SaveFailed(QStringLiteral("Не удаётся записать файл «%1»: %2")
-                                .arg(path, SaveReason(saved)));
+                                .arg(path, SaveReason(error)));
     }
 }
 

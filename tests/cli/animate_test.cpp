@@ -163,7 +163,8 @@ TEST(CliAnimate, UsageErrorsFailuresAndTheInputKeptSafe) {
         {{"animate", "куб.txt", "-o", out, "--loop"}, 2, "unknown option '--loop'"},
         {{"animate", "куб.txt", "октаэдр.txt", "-o", out}, 2, "only one model file"},
         {{"animate", "missing.txt", "-o", out}, 1, "missing.txt: error: cannot open"},
-        {{"animate", "куб.txt", "-o", "куб.txt"}, 1, "cannot write 'куб.txt': it is the input file"},
+        {{"animate", "куб.txt", "-o", "куб.txt"}, 2, "animate writes GIF only"},
+        {{"animate", "куб.txt", "-o", "spin.JPG"}, 2, "does not end in .gif"},
     };
     for (const Case& c : cases) {
         const CliRun run = Cli(c.args, KYROLANE_SOLIDS_DIR);

@@ -1,51 +1,20 @@
+#include "cli_run.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace kyrolane {
 namespace {
 
+using testing::Cli;
+using testing::CliRun;
 using testing::TempDir;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-};
-
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-// Runs the tool with `args` (each quoted) in `folder`; standard error joins the output.
-CliRun Cli(const std::vector<std::string>& args, const std::string& folder = ".") {
-    std::string command = "cd " + Quote(folder) + " && " + Quote(KYROLANE_CLI);
-    for (const std::string& arg : args) {
-        command += " " + Quote(arg);
-    }
-    command += " 2>&1";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 constexpr const char* Cube = "8 12 6\n"
                              "-1 -1 -1\n1 -1 -1\n-1 1 -1\n1 1 -1\n"

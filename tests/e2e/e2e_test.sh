@@ -166,16 +166,20 @@ render "икосаэдр.txt" "$out/second-expected.png"
     fail "after choosing икосаэдр and Старт the picture is not its frame (see $out)"
 close_viewer
 
-echo "== a missing model file: the message, and the window stays"
+echo "== a missing model file, twenty fast clicks: one message, one Return, the window stays"
 empty=$(mktemp -d)
 open_viewer "$empty"
-start_button
+origin=$(window_origin "$window")
+xdotool mousemove $(( ${origin% *} + 56 )) $(( ${origin#* } + 32 )) click --repeat 20 --delay 1 1
 for _ in $(seq 1 50); do
     count=$(xdotool search --onlyvisible --name '^Kyrolane$' 2>/dev/null | wc -l)
     [ "$count" -ge 2 ] && break
     sleep 0.1
 done
 [ "$count" -ge 2 ] || fail "no error message for the missing file"
+sleep 0.5
+count=$(xdotool search --onlyvisible --name '^Kyrolane$' | wc -l)
+[ "$count" -eq 2 ] || fail "$((count - 1)) message boxes for one burst of clicks, not 1"
 xdotool key Return
 sleep 0.5
 kill -0 "$viewer" 2>/dev/null || fail "the viewer ended after the error"

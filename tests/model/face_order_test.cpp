@@ -94,6 +94,23 @@ TEST(PrepareView, FitsTheLargestAbsoluteDepthMaxTo150Pixels) {
     EXPECT_EQ(order.ViewScale, 600.0);
 }
 
+TEST(PrepareView, AScaleBeyondTheFloatRangeNamesTheFaceThatFixedIt) {
+    // Depths so small that 150 over the largest of them is beyond the float range; the
+    // largest |DepthMax| is face 2's, a negative one.
+    FaceOrder order;
+    try {
+        PrepareView(FacesWithKeys({{1e-310, 0}, {-3e-310, -1}, {2e-310, 0}}), order);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Kind(), ErrorKind::Overflow);
+        EXPECT_EQ(e.What(), Item::ViewScale(2, 2));
+        EXPECT_EQ(e.Detail(), "150 / |-3e-310| is beyond the 64-bit float range");
+    }
+    // Just inside the range, the scale stands.
+    PrepareView(FacesWithKeys({{1e-306, 0}}), order);
+    EXPECT_EQ(order.ViewScale, 150 / 1e-306);
+}
+
 TEST(PrepareView, MaxStartsFromTheFirstVertexAndMeanRoundsHalfToEven) {
     ModelStore store;
     store.VertexCount = 4;

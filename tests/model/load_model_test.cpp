@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\r\n3\t3\t1\r\n\r\n1 2 3\r\n-4.5\t0.25 6\r\n7 -8 9\r\n4 3 1 2 3\r\n"},
         LayoutCase{"SignsFractionsAndExponents",
                    "+3 3 +1 1.0 2e0 0.3e1 -45E-1 2.5e-1 +6 7. -8.000 900e-2 +4 3 1 2 3"},
+        LayoutCase{"ByteOrderMarkAtTheStart", "\xEF\xBB\xBF"
+                                              "3 3 1 1 2 3 -4.5 0.25 6 7 -8 9 4 3 1 2 3"},
         LayoutCase{"ItemsAfterTheLastFaceAreNeverRead", "3 3 1 1 2 3 -4.5 .25 6 7 -8 9 4 3 1 2 3"
                                                         " 99 junk ,, 1e999 \"text\""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -272,9 +274,34 @@ INSTANTIATE_TEST_SUITE_P(
             "LeadingComma", ",1 0 0", ErrorKind::InvalidNumber, 1, 1, {Subject::VertexCount}},
         FailureCase{"QuotedNumber", "0 0 1 \"3\" 0", ErrorKind::InvalidNumber, 1, 7, Item::FaceColour(1)},
         FailureCase{"CornerCountIsText", "0 0 1 3 x", ErrorKind::InvalidNumber, 1, 9, Item::CornerCount(1)},
+        // The mark is skipped only at the very start, and is no part of the columns.
+        FailureCase{"AfterAByteOrderMark", "\xEF\xBB\xBF"
+                                           "3 3",
+                    ErrorKind::PastEndOfFile, 1, 4, {Subject::FaceCount}},
+        FailureCase{"ByteOrderMarkAfterTheStart", "3 \xEF\xBB\xBF"
+                                                  "3 1",
+                    ErrorKind::InvalidNumber, 1, 3, {Subject::HeaderNumber}},
+        FailureCase{"PartOfAByteOrderMark", "\xEF\xBB"
+                                            "3 3 1",
+                    ErrorKind::InvalidNumber, 1, 1, {Subject::VertexCount}},
+        FailureCase{"NulInAnItem", std::string("3\0 3 1", 6), ErrorKind::InvalidNumber, 1, 1,
+                    {Subject::VertexCount}},
         FailureCase{"OverlongItem", "0 0 1 " + std::string(300, '1'), ErrorKind::InvalidNumber, 1,
                     7, Item::FaceColour(1)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadModel, DetailQuotesTheWholeItemAsItStands) {
+    TempDir dir;
+    ModelStore store;
+    const std::string nul("8\0 0 0", 6);
+    try {
+        LoadModel(store, dir.Write("m.txt", nul));
+        FAIL() << "loaded";
+    } catch (const Error& e) {
+        // Raw here; what shows it escapes it.
+        EXPECT_EQ(e.Detail(), std::string("'8\0' is not a number", 20));
+    }
+}
 
 TEST(LoadModel, ValuesReadBeforeAFailureStayInTheStore) {
     TempDir dir;

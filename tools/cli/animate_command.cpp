@@ -1,9 +1,10 @@
 #include "commands.h"
 #include "diagnostics.h"
-#include "app/save_bytes.h"
+#include "app/output_file.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
 #include "app/visible_check.h"
+#include "base/escape.h"
 
 #include <charconv>
 #include <iostream>
@@ -56,6 +57,10 @@ int Check(const AnimateArgs& out) {
     }
     if (out.output.empty()) {
         return UsageError("no output file given (-o OUT.gif)", "animate");
+    }
+    if (constexpr std::string_view gif[] = {".gif"}; !OutputExtensionAllowed(out.output, gif)) {
+        return UsageError("animate writes GIF only, and '" + out.output + "' does not end in .gif",
+                          "animate");
     }
     if (out.turn && out.frames != 0) {
         return UsageError("--frames and --turn cannot both be given", "animate");
@@ -117,7 +122,10 @@ int AnimateCommand(const std::vector<std::string>& args) {
     auto viewer = std::make_unique<Viewer>();
     viewer->SetModelPath(parsed.file);
     std::vector<std::uint8_t> gif;
+    const std::string inputs[] = {parsed.file};
     try {
+        // Refused before the recording: the model itself is never the animation's target.
+        CheckOutputFile(parsed.output, inputs);
         viewer->Start();
         for (char key : parsed.keys) {
             viewer->KeyDown(ArrowKeyOfLetter(key));
@@ -130,8 +138,10 @@ int AnimateCommand(const std::vector<std::string>& args) {
         PrintError(std::cerr, error);
         return 1;
     }
-    if (const SaveResult saved = SaveBytes(parsed.output, gif, parsed.file); !saved.Ok()) {
-        std::cerr << "kyrolane-cli: " << SaveFailureText(parsed.output, saved) << "\n";
+    try {
+        WriteOutputFile(parsed.output, std::as_bytes(std::span(gif)), inputs);
+    } catch (const Error& error) {
+        PrintError(std::cerr, error);
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "solid_checks.h"
 #include "visible_warning.h"
 #include "app/viewer.h"
+#include "base/escape.h"
 
 #include <algorithm>
 #include <iostream>
@@ -51,7 +52,7 @@ bool CheckFile(const std::string& file) {
         viewer->Start();
     } catch (const Error& error) {
         PrintError(std::cerr, error);
-        std::cout << name << ": 1 error\n";
+        std::cout << EscapedText(name) << ": 1 error\n";
         return false;
     }
     const Scene& scene = viewer->Shown();
@@ -62,7 +63,7 @@ bool CheckFile(const std::string& file) {
     }
     const std::size_t warningCount =
         warnings.size() + static_cast<std::size_t>(WarnOfHiddenFacesShown(std::cerr, *viewer));
-    std::cout << name << ": ok, "
+    std::cout << EscapedText(name) << ": ok, "
               << Count(std::max<int>(store.VertexCount, 0), "vertex", "vertices") << ", "
               << Count(std::max<int>(store.FaceCount, 0), "face", "faces");
     if (warningCount > 0) {

@@ -1,10 +1,11 @@
 #include "commands.h"
 #include "diagnostics.h"
-#include "write_output.h"
 #include "app/model_files.h"
+#include "app/output_file.h"
 
 #include <iostream>
 #include <memory>
+#include <span>
 
 namespace kyrolane::cli {
 
@@ -83,7 +84,8 @@ int ConvertCommand(const std::vector<std::string>& args) {
     try {
         const std::string text = FormatOf(parsed.output) == ModelFormat::Off ? OffText(*store)
                                                                              : ModelText(*store);
-        WriteOutput(parsed.output, text, parsed.input);
+        const std::string inputs[] = {parsed.input};
+        WriteOutputFile(parsed.output, std::as_bytes(std::span(text.data(), text.size())), inputs);
     } catch (Error& error) {
         if (!error.Place().Known()) {
             error.At({parsed.input});

@@ -1,5 +1,7 @@
 #include "diagnostics.h"
 
+#include "base/escape.h"
+
 #include <ostream>
 
 namespace kyrolane::cli {
@@ -7,7 +9,7 @@ namespace kyrolane::cli {
 namespace {
 
 void PrintPlace(std::ostream& out, const FilePlace& place) {
-    out << place.File;
+    out << EscapedText(place.File);
     if (place.Line > 0) {
         out << ':' << place.Line << ':' << place.Column;
     }
@@ -22,9 +24,9 @@ void PrintError(std::ostream& out, const Error& error) {
     if (!item.empty()) {
         out << item << (error.Detail().empty() ? "" : ": ");
     }
-    out << error.Detail();
+    out << EscapedText(error.Detail());
     for (std::size_t i = 0; i < error.Tried().size(); ++i) {
-        out << (i == 0 ? " (tried " : ", ") << error.Tried()[i];
+        out << (i == 0 ? " (tried " : ", ") << EscapedText(error.Tried()[i]);
     }
     out << (error.Tried().empty() ? "" : ")") << '\n';
 }

@@ -2,6 +2,7 @@
 // line, for people who write their own solids and for pictures of them.
 
 #include "commands.h"
+#include "base/escape.h"
 
 #include <iostream>
 #include <string>
@@ -35,7 +36,8 @@ input. Diagnostics go to standard error, results to standard output.
 } // namespace
 
 int UsageError(const std::string& message, const std::string& command) {
-    std::cerr << "kyrolane-cli: " << message << "\n";
+    // The message may quote an argument, which may hold any bytes.
+    std::cerr << "kyrolane-cli: " << EscapedText(message) << "\n";
     std::cerr << "Try 'kyrolane-cli " << (command.empty() ? "" : command + " ") << "--help'.\n";
     return 2;
 }

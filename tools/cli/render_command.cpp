@@ -3,16 +3,21 @@
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
 #include "render/frame.h"
+#include "app/output_file.h"
 #include "app/viewer.h"
 #include "app/visible_check.h"
 #include "model/view.h"
 #include "render/depth_truth.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 
 #include <charconv>
 #include <iostream>
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace kyrolane::cli {
@@ -26,7 +31,9 @@ Writes the 600 x 400 frame that the viewer paints into its back buffer at tick N
 (default 1) after "Старт" on FILE (a model file, or OFF where the name ends in .off),
 as an 8-bit RGB PNG. A FILE of - is standard input.
 
-  -o, --output OUT.png  where to write the picture
+  -o, --output OUT.png  where to write the picture; - for standard output. A name with
+                        another extension than .png is refused, and so is FILE itself.
+                        The picture replaces OUT.png whole or not at all.
   --keys SEQ            arrow presses made after "Старт" and before the first tick:
                         U, D, L, R for Up, Down, Left, Right, in order, one step each
   --ticks N             the tick whose frame is written, 1 or more (default 1)
@@ -34,9 +41,11 @@ as an 8-bit RGB PNG. A FILE of - is standard input.
                         pixel shows the nearest face, as the painter's order should
 
 Diagnostics go to standard error.
-Exit status: 0 when the frame was written, 1 when the file would not start or a tick
-failed, 2 for a usage error.
+Exit status: 0 when the frame was written, 1 when the file would not start, a tick
+failed or the picture could not be written, 2 for a usage error.
 )";
+
+constexpr std::string_view WrittenExtensions[] = {".png"};
 
 struct RenderArgs {
     std::string file;
@@ -86,6 +95,10 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
     if (out.output.empty()) {
         return UsageError("no output file given (-o OUT.png)", "render");
     }
+    if (!OutputExtensionAllowed(out.output, WrittenExtensions)) {
+        return UsageError("render writes PNG only, and '" + out.output + "' does not end in .png",
+                          "render");
+    }
     for (char key : out.keys) {
         if (ArrowKeyOfLetter(key) == ArrowKey::Other) {
             return UsageError(std::string("--keys takes U, D, L and R, not '") + key + "'",
@@ -95,7 +108,8 @@ int Parse(const std::vector<std::string>& args, RenderArgs& out, bool& help) {
     return 0;
 }
 
-bool WritePng(const ImageTarget& frame, const std::string& path) {
+// The frame as PNG, through Qt's image writer into memory; empty if the writer failed.
+QByteArray PngBytes(const ImageTarget& frame) {
     QImage image(FrameWidth, FrameHeight, QImage::Format_RGB888);
     for (int y = 0; y < FrameHeight; ++y) {
         const std::uint32_t* row = frame.Row(y);
@@ -103,7 +117,23 @@ bool WritePng(const ImageTarget& frame, const std::string& path) {
             image.setPixel(x, y, row[x]);
         }
     }
-    return image.save(QString::fromStdString(path), "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        bytes.clear();
+    }
+    return bytes;
+}
+
+void WritePng(const ImageTarget& frame, const RenderArgs& args) {
+    const QByteArray png = PngBytes(frame);
+    if (png.isEmpty()) {
+        throw Error(ErrorKind::CannotWrite, "the PNG writer failed", {}, FilePlace{args.output});
+    }
+    const std::string inputs[] = {args.file};
+    WriteOutputFile(args.output,
+                    std::as_bytes(std::span(png.constData(), static_cast<std::size_t>(png.size()))),
+                    inputs);
 }
 
 } // namespace
@@ -129,8 +159,11 @@ int RenderCommand(const std::vector<std::string>& args) {
     } else {
         viewer->SetModelPath(parsed.file);
     }
+    const std::string inputs[] = {parsed.file};
     int status = 0;
     try {
+        // Refused before the work: the model itself is never the picture's target.
+        CheckOutputFile(parsed.output, inputs);
         viewer->Start();
         for (char key : parsed.keys) {
             viewer->KeyDown(ArrowKeyOfLetter(key));
@@ -148,9 +181,13 @@ int RenderCommand(const std::vector<std::string>& args) {
     }
     ReleaseSurface(*gdi, surface);
     gdi->DestroyWindowTarget(picture);
-    if (status == 0 && !WritePng(*frame, parsed.output)) {
-        std::cerr << "kyrolane-cli: cannot write '" << parsed.output << "'\n";
-        status = 1;
+    if (status == 0) {
+        try {
+            WritePng(*frame, parsed);
+        } catch (const Error& error) {
+            PrintError(std::cerr, error);
+            status = 1;
+        }
     }
     return status;
 }

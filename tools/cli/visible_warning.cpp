@@ -3,6 +3,7 @@
 #include "diagnostics.h"
 
 #include "app/visible_check.h"
+#include "base/escape.h"
 
 #include <cstdio>
 #include <ostream>
@@ -52,7 +53,7 @@ int WarnOfHiddenFacesShown(std::ostream& out, const Viewer& started) {
                      std::to_string(poses.size()) + " poses (worst " +
                      Percent(worst->WrongShare()) + " % at --keys " + worst->At.Keys + " --ticks " +
                      std::to_string(worst->At.Ticks) + ")");
-    out << file << ": note: " << Advice << '\n';
+    out << EscapedText(file) << ": note: " << Advice << '\n';
     return 1;
 }
 

@@ -1,0 +1,187 @@
+// The one writer of output files: whole or not at all, beside the target then renamed,
+// never over an input, every failure named with its reason.
+#include "app/output_file.h"
+#include "base/error.h"
+#include "tests/support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <span>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kyrolane {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::span<const std::byte> Bytes(const std::string& text) {
+    return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The names in the folder: a temporary file left behind would show here.
+std::vector<std::string> Names(const TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The error's reason when writing `bytes` to `path` fails; empty if it did not fail.
+std::string Failure(const std::string& path, const std::string& bytes,
+                    const std::vector<std::string>& inputs = {}) {
+    try {
+        WriteOutputFile(path, Bytes(bytes), inputs);
+    } catch (const Error& e) {
+        EXPECT_EQ(e.Kind(), ErrorKind::CannotWrite) << e.what();
+        EXPECT_EQ(e.Place().File, path) << e.what();
+        EXPECT_EQ(e.Place().Line, 0);
+        return e.Detail();
+    }
+    return {};
+}
+
+TEST(WriteOutputFile, WritesANewFileWithTheUsualModeAndLeavesNothingElse) {
+    TempDir dir;
+    const std::string path = (dir.Path() / "кадр.png").string();
+    const mode_t mask = ::umask(022);
+    WriteOutputFile(path, Bytes(std::string("\x89PNG\0rest", 9)), {});
+    ::umask(mask);
+    EXPECT_EQ(Contents(path), std::string("\x89PNG\0rest", 9));
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"кадр.png"});
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+TEST(WriteOutputFile, ReplacesAFileWholeKeepingItsModeAndALinkToIt) {
+    TempDir dir;
+    const std::string real = dir.Write("real.png", std::string(10000, 'o'));
+    ::chmod(real.c_str(), 0640);
+    const std::string link = (dir.Path() / "link.png").string();
+    fs::create_symlink("real.png", link);
+    WriteOutputFile(link, Bytes("new"), {});
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(Contents(real), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"link.png", "real.png"}));
+}
+
+TEST(WriteOutputFile, RefusesAnInputByAnyNameBeforeWriting) {
+    TempDir dir;
+    const std::string model = dir.Write("same.txt", "8 12 6\n");
+    const std::string hard = (dir.Path() / "hard.png").string();
+    fs::create_hard_link(model, hard);
+    const std::string soft = (dir.Path() / "soft.png").string();
+    fs::create_symlink("same.txt", soft);
+    const std::string dotted = (dir.Path() / "." / "same.txt").string();
+    for (const std::string& output : {model, hard, soft, dotted}) {
+        const std::string reason = Failure(output, "PNG", {"other.txt", model});
+        EXPECT_NE(reason.find("input file '" + model + "'"), std::string::npos) << reason;
+    }
+    EXPECT_EQ(Contents(model), "8 12 6\n");
+    EXPECT_EQ(Names(dir), (std::vector<std::string>{"hard.png", "same.txt", "soft.png"}));
+}
+
+TEST(WriteOutputFile, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.Write("out.png", "old picture");
+    // The file size limit makes the write fail part of the way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string reason = Failure(path, std::string(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(reason, std::strerror(EFBIG));
+    EXPECT_EQ(Contents(path), "old picture");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"out.png"});
+}
+
+TEST(WriteOutputFile, NamesTheReasonWhereNothingCanBeWritten) {
+    TempDir dir;
+    EXPECT_EQ(Failure("/dev/full", "PNG"), std::strerror(ENOSPC));
+    EXPECT_EQ(Failure(dir.Path().string(), "PNG"), std::strerror(EISDIR));
+    EXPECT_EQ(Failure((dir.Path() / "no" / "x.png").string(), "PNG"),
+              std::string("cannot make a temporary file beside it: ") + std::strerror(ENOENT));
+    const std::string loop = (dir.Path() / "loop.png").string();
+    fs::create_symlink("loop.png", loop);
+    EXPECT_EQ(Failure(loop, "PNG"), std::strerror(ELOOP));
+    // A device is written in place: it cannot be renamed over.
+    WriteOutputFile("/dev/null", Bytes("PNG"), {});
+}
+
+// Standard output pointed at `file` while `write` runs.
+template <typename Write> void WithStandardOutput(const std::string& file, int flags, Write write) {
+    std::fflush(stdout);
+    const int saved = ::dup(STDOUT_FILENO);
+    const int fd = ::open(file.c_str(), flags, 0644);
+    ::dup2(fd, STDOUT_FILENO);
+    ::close(fd);
+    write();
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+}
+
+TEST(WriteOutputFile, DashIsStandardOutput) {
+    TempDir dir;
+    const std::string captured = (dir.Path() / "captured").string();
+    WithStandardOutput(captured, O_WRONLY | O_CREAT | O_TRUNC,
+                       [] { WriteOutputFile("-", Bytes("PNG bytes"), {}); });
+    EXPECT_EQ(Contents(captured), "PNG bytes");
+
+    std::string reason;
+    WithStandardOutput("/dev/full", O_WRONLY, [&] {
+        try {
+            WriteOutputFile("-", Bytes("PNG"), {});
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Place().File, "standard output");
+            reason = e.Detail();
+        }
+    });
+    EXPECT_EQ(reason, std::strerror(ENOSPC));
+
+    // Standard output appended to the model itself.
+    const std::string model = dir.Write("m.txt", "0 0 0");
+    WithStandardOutput(model, O_WRONLY | O_APPEND,
+                       [&] { EXPECT_THROW(WriteOutputFile("-", Bytes("PNG"), {{model}}), Error); });
+    EXPECT_EQ(Contents(model), "0 0 0");
+}
+
+TEST(OutputExtensionAllowed, TakesItsOwnExtensionsInAnyCaseAndNamesWithoutOne) {
+    constexpr std::string_view png[] = {".png"};
+    for (const char* yes :
+         {"a.png", "A.PNG", "dir.x/b.Png", "-", "/dev/stdout", "out", ".png", "dir.d/out"}) {
+        EXPECT_TRUE(OutputExtensionAllowed(yes, png)) << yes;
+    }
+    for (const char* no : {"x.jpg", "a.png.gif", "куб.txt", "x.", "dir/.hidden.bmp"}) {
+        EXPECT_FALSE(OutputExtensionAllowed(no, png)) << no;
+    }
+}
+
+} // namespace
+} // namespace kyrolane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kyrolane::testing {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+// Runs kyrolane-cli with `args` (each quoted for the shell) in `folder`. `redirect` is
+// the shell's redirection of its streams: by default standard error joins the output.
+CliRun Cli(const std::vector<std::string>& args, const std::string& folder = ".",
+           const std::string& redirect = "2>&1");
+
+// `s` quoted for the shell.
+std::string Quote(const std::string& s);
+
+} // namespace kyrolane::testing
