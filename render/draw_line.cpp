@@ -2,7 +2,9 @@
 #include "detail/rasterizer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <limits>
 
 namespace kyrolane::detail {
 
@@ -58,6 +60,12 @@ class MinorStepper {
 public:
     MinorStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
         : step(2 * d), den(2 * n) {
+        // At the first point the offset is ceil(-n / 2n) = 0.
+        if (first == 0) {
+            minor = minor0;
+            rem = -n;
+            return;
+        }
         const Int128 num = Int128{2} * first * d - n;
         const Int128 offset = CeilDiv(num, den);
         minor = static_cast<std::int64_t>(minor0 + offset);
@@ -65,15 +73,14 @@ public:
     }
 
     std::int64_t Minor() const { return minor; }
+    // Without a branch: when the minor coordinate moves follows the slope, which a branch
+    // predictor guesses wrong about as often as right.
     void Next() {
         rem += step;
-        if (rem > 0) {
-            rem -= den;
-            ++minor;
-        } else if (rem <= -den) {
-            rem += den;
-            --minor;
-        }
+        const bool up = rem > 0;
+        const bool down = rem <= -den;
+        rem += (down ? den : 0) - (up ? den : 0);
+        minor += up - down;
     }
 
 private:
@@ -83,24 +90,79 @@ private:
     std::int64_t den;
 };
 
+// The same minor coordinates in 32.32 fixed point, for lines of at most 2^15 steps (every
+// line whose ends are on a canvas of the layer's largest size): one addition a step and
+// no remainder to carry. With the slope s = floor(2^32 d / n), acc starts at
+// floor(2^32 first d / n) - 2^31 and grows by s a step, so it trails the exact
+// F(i) = 2^32 (i d / n - 1/2) by less than 1 + (i - first) <= n. F(i) is a multiple of
+// 2^31 / n, so when it is not a multiple of 2^32 it lies at least 2^31 / n above the one
+// below, more than n when n^2 <= 2^31: ceil(acc / 2^32) is then ceil(F / 2^32), the exact
+// ceil((2 i d - n) / 2n); when F is a multiple of 2^32, acc lies within n < 2^32 below it
+// and has the same ceiling.
+class FixedStepper {
+public:
+    static constexpr std::int64_t MaxSteps = std::int64_t{1} << 15;
+
+    FixedStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
+        : base(minor0), slope(FloorDivIn(d * One, n)) {
+        assert(n <= MaxSteps && first < n);
+        acc = FloorDivIn(first * d * One, n) - One / 2;
+    }
+
+    // ceil(acc / 2^32); >> rounds towards minus infinity.
+    std::int64_t Minor() const { return base + ((acc + (One - 1)) >> 32); }
+    void Next() { acc += slope; }
+    void Skip(std::int64_t steps) { acc += steps * slope; }
+
+    // How many steps from this one on keep its minor coordinate m, found in the same
+    // integers as the steps take: with c = ceil(acc / 2^32), acc <= c 2^32, and a rising
+    // line leaves row m at the first k with acc + k s > c 2^32, a falling one at the first
+    // k with acc + k s <= (c - 1) 2^32.
+    std::int64_t StepsInRow() const {
+        const std::int64_t c = (acc + (One - 1)) >> 32;
+        if (slope > 0) {
+            return FloorDivIn(c * One - acc, slope) + 1;
+        }
+        if (slope < 0) {
+            return CeilDivIn(acc - (c - 1) * One, -slope);
+        }
+        return std::numeric_limits<std::int64_t>::max();
+    }
+
+private:
+    static constexpr std::int64_t One = std::int64_t{1} << 32;
+    std::int64_t base;
+    std::int64_t slope;
+    std::int64_t acc = 0;
+};
+
 void FillRun(const Canvas& canvas, std::int64_t row, std::int64_t from, std::int64_t to,
              std::uint32_t pixel) {
     FillSpan(canvas, static_cast<int>(row), static_cast<int>(std::min(from, to)),
              static_cast<int>(std::max(from, to) + 1), pixel);
 }
 
-// |dx| >= |dy|: the steps that stay on one row are written as one span.
-void DrawAlongX(const Canvas& canvas, Point a, std::int64_t dx, std::int64_t dy,
-                std::uint32_t pixel) {
-    const std::int64_t n = dx > 0 ? dx : -dx;
-    const int sign = dx > 0 ? 1 : -1;
-    const StepRange steps =
-        MajorRange(a.x, sign, n, canvas.Width()).Meet(MinorRange(a.y, dy, n, canvas.Height()));
-    if (steps.Empty()) {
-        return;
+bool OnCanvas(const Canvas& canvas, Point p) {
+    return p.x >= 0 && p.x < canvas.Width() && p.y >= 0 && p.y < canvas.Height();
+}
+
+// The steps of the line from a to b that land on the canvas. With both ends on it that is
+// every step: the major coordinate runs between the ends' and the minor one, the nearest
+// integer to a point between theirs, lies between them too.
+StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int64_t major0,
+                        std::int64_t minor0, std::int64_t dMinor, int sign, std::int64_t n,
+                        std::int64_t majorLimit, std::int64_t minorLimit) {
+    if (OnCanvas(canvas, a) && OnCanvas(canvas, b)) {
+        return {0, n};
     }
-    MinorStepper y(a.y, dy, n, steps.First);
-    std::int64_t x = a.x + sign * steps.First;
+    return MajorRange(major0, sign, n, majorLimit).Meet(MinorRange(minor0, dMinor, n, minorLimit));
+}
+
+// |dx| >= |dy|: the steps that stay on one row are written as one span.
+template <typename Stepper>
+void RunsAlongX(const Canvas& canvas, std::int64_t x0, int sign, StepRange steps, Stepper y,
+                std::uint32_t pixel) {
+    std::int64_t x = x0 + sign * steps.First;
     std::int64_t runFrom = x;
     std::int64_t runRow = y.Minor();
     for (std::int64_t i = steps.First; i < steps.End; ++i, x += sign, y.Next()) {
@@ -113,20 +175,63 @@ void DrawAlongX(const Canvas& canvas, Point a, std::int64_t dx, std::int64_t dy,
     FillRun(canvas, runRow, runFrom, x - sign, pixel);
 }
 
+// A shallow line's runs are long: each is measured in one division instead of being walked
+// a step at a time.
+void RowsAlongX(const Canvas& canvas, std::int64_t x0, int sign, StepRange steps, FixedStepper y,
+                std::uint32_t pixel) {
+    std::int64_t i = steps.First;
+    std::int64_t x = x0 + sign * i;
+    while (i < steps.End) {
+        const std::int64_t k = std::min(y.StepsInRow(), steps.End - i);
+        assert(k >= 1);
+        FillRun(canvas, y.Minor(), x, x + sign * (k - 1), pixel);
+        i += k;
+        x += sign * k;
+        y.Skip(k);
+    }
+}
+
 // |dy| > |dx|: one pixel a row.
-void DrawAlongY(const Canvas& canvas, Point a, std::int64_t dx, std::int64_t dy,
+template <typename Stepper>
+void PixelsAlongY(const Canvas& canvas, std::int64_t y0, int sign, StepRange steps, Stepper x,
+                  std::uint32_t pixel) {
+    std::int64_t y = y0 + sign * steps.First;
+    for (std::int64_t i = steps.First; i < steps.End; ++i, y += sign, x.Next()) {
+        PutPixel(canvas, static_cast<int>(x.Minor()), static_cast<int>(y), pixel);
+    }
+}
+
+void DrawAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
+                std::uint32_t pixel) {
+    const std::int64_t n = dx > 0 ? dx : -dx;
+    const int sign = dx > 0 ? 1 : -1;
+    const StepRange steps =
+        StepsOnCanvas(canvas, a, b, a.x, a.y, dy, sign, n, canvas.Width(), canvas.Height());
+    if (steps.Empty()) {
+        return;
+    }
+    if (n <= FixedStepper::MaxSteps && 4 * (dy < 0 ? -dy : dy) <= n) {
+        RowsAlongX(canvas, a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), pixel);
+    } else if (n <= FixedStepper::MaxSteps) {
+        RunsAlongX(canvas, a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), pixel);
+    } else {
+        RunsAlongX(canvas, a.x, sign, steps, MinorStepper(a.y, dy, n, steps.First), pixel);
+    }
+}
+
+void DrawAlongY(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
                 std::uint32_t pixel) {
     const std::int64_t n = dy > 0 ? dy : -dy;
     const int sign = dy > 0 ? 1 : -1;
     const StepRange steps =
-        MajorRange(a.y, sign, n, canvas.Height()).Meet(MinorRange(a.x, dx, n, canvas.Width()));
+        StepsOnCanvas(canvas, a, b, a.y, a.x, dx, sign, n, canvas.Height(), canvas.Width());
     if (steps.Empty()) {
         return;
     }
-    MinorStepper x(a.x, dx, n, steps.First);
-    std::int64_t y = a.y + sign * steps.First;
-    for (std::int64_t i = steps.First; i < steps.End; ++i, y += sign, x.Next()) {
-        PutPixel(canvas, static_cast<int>(x.Minor()), static_cast<int>(y), pixel);
+    if (n <= FixedStepper::MaxSteps) {
+        PixelsAlongY(canvas, a.y, sign, steps, FixedStepper(a.x, dx, n, steps.First), pixel);
+    } else {
+        PixelsAlongY(canvas, a.y, sign, steps, MinorStepper(a.x, dx, n, steps.First), pixel);
     }
 }
 
@@ -139,9 +244,9 @@ void DrawLine(const Canvas& canvas, Point a, Point b, std::uint32_t pixel) {
         return;
     }
     if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
-        DrawAlongX(canvas, a, dx, dy, pixel);
+        DrawAlongX(canvas, a, b, dx, dy, pixel);
     } else {
-        DrawAlongY(canvas, a, dx, dy, pixel);
+        DrawAlongY(canvas, a, b, dx, dy, pixel);
     }
 }
 

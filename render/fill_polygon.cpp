@@ -28,13 +28,13 @@ struct EdgeWalk {
     std::int64_t StepR;
 
     bool Active(std::int64_t y) const { return FirstRow <= y && y < EndRow; }
+    // Without a branch: whether the remainder wraps follows the edge's slope, which a
+    // branch predictor guesses wrong about as often as right.
     void Next() {
-        Crossing += StepQ;
         Rem += StepR;
-        if (Rem >= Den) {
-            Rem -= Den;
-            --Crossing;
-        }
+        const bool wraps = Rem >= Den;
+        Rem -= wraps ? Den : 0;
+        Crossing += StepQ - wraps;
     }
 };
 
@@ -131,20 +131,71 @@ void FillPairs(const Canvas& canvas, std::int64_t y,
     }
 }
 
-} // namespace
+// One side of such a polygon: its points from a top one, in one direction round.
+class Chain {
+public:
+    Chain(const Point* points, int count, int top, int step)
+        : points(points), count(count), at(top), step(step) {}
 
-// Only the rows on the canvas are visited; an edge that starts above it is started at the
-// first of them.
-void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
-    if (count < 3) {
-        return;
+    // The edge that crosses row y, at row y; the rows are asked for in increasing order.
+    EdgeWalk& EdgeAt(std::int64_t y) {
+        // An edge that StartEdge turns down leaves EndRow at or above y: flat, or done.
+        while (edge.EndRow <= y) {
+            const int from = at;
+            at += step;
+            at = at == count ? 0 : (at < 0 ? count - 1 : at);
+            StartEdge(points[from], points[at], y, edge);
+            assert(++taken <= count);
+        }
+        return edge;
     }
-    assert(count <= MaxPolygonPoints);
-    const auto [top, bottom] = std::minmax_element(
-        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
-    const std::int64_t firstRow = std::max<std::int64_t>(top->y, 0);
-    const std::int64_t endRow = std::min<std::int64_t>(bottom->y, canvas.Height());
 
+private:
+    const Point* points;
+    int count;
+    int at;
+    int step;
+    [[maybe_unused]] int taken = 0;
+    // EndRow 0, at or above the first row, so that the first call starts the first edge.
+    EdgeWalk edge{};
+};
+
+// Why a polygon monotone in y needs no table of edges: all of its points of least y lie
+// between its last falling and its first rising edge, so from any of them the outline
+// runs forward through flat edges and then the whole rising run, and backward through
+// flat edges and the whole falling run. An edge crosses row y when y is in [ya, yb) of
+// its ends, and along a run those intervals tile [top, bottom) without overlap, so every
+// row of the polygon is crossed by exactly one edge of each run: the general fill sees
+// the same two crossings, sorts them and fills between. A flat edge crosses no row in
+// either. The two runs may cross each other; the span is still from the smaller crossing
+// to the larger. Between two corners the same two edges cross every row, so the rows of
+// such a stretch are filled without asking the sides again.
+void FillMonotone(const Canvas& canvas, const Point* points, int count, int top,
+                  std::int64_t firstRow, std::int64_t endRow, std::uint32_t pixel) {
+    Chain forward(points, count, top, 1);
+    Chain backward(points, count, top, -1);
+    const std::int64_t width = canvas.Width();
+    for (std::int64_t y = firstRow; y < endRow;) {
+        EdgeWalk& a = forward.EdgeAt(y);
+        EdgeWalk& b = backward.EdgeAt(y);
+        const std::int64_t stretchEnd = std::min({a.EndRow, b.EndRow, endRow});
+        for (; y < stretchEnd; ++y) {
+            const std::int64_t left =
+                std::clamp<std::int64_t>(std::min(a.Crossing, b.Crossing), 0, width);
+            const std::int64_t right =
+                std::clamp<std::int64_t>(std::max(a.Crossing, b.Crossing), 0, width);
+            a.Next();
+            b.Next();
+            if (left < right) {
+                FillSpan(canvas, static_cast<int>(y), static_cast<int>(left),
+                         static_cast<int>(right), pixel);
+            }
+        }
+    }
+}
+
+void FillGeneral(const Canvas& canvas, const Point* points, int count, std::int64_t firstRow,
+                 std::int64_t endRow, std::uint32_t pixel) {
     std::array<EdgeWalk, MaxPolygonPoints> edges;
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -157,6 +208,55 @@ void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint
     for (std::int64_t y = firstRow; y < endRow; ++y) {
         const int n = active.Crossings(y, crossings);
         FillPairs(canvas, y, crossings, n, pixel);
+    }
+}
+
+} // namespace
+
+// A polygon whose outline, flat edges aside, runs down one way round from its top to its
+// bottom and up the other way changes its direction in y exactly twice (a closed outline
+// that is not flat changes it an even number of times, at least twice). Triangles are all
+// of this kind, and so are the convex faces and many others.
+bool MonotoneInY(const Point* points, int count) {
+    int changes = 0;
+    int first = 0;
+    int last = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::int32_t ya = points[i].y;
+        const std::int32_t yb = points[i + 1 < count ? i + 1 : 0].y;
+        const int direction = (yb > ya) - (yb < ya);
+        if (direction == 0) {
+            continue;
+        }
+        if (first == 0) {
+            first = direction;
+        } else if (direction != last) {
+            ++changes;
+        }
+        last = direction;
+    }
+    return changes + (last != first) == 2;
+}
+
+// Only the rows on the canvas are visited; an edge that starts above it is started at the
+// first of them.
+void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
+    if (count < 3) {
+        return;
+    }
+    assert(count <= MaxPolygonPoints);
+    const auto [top, bottom] = std::minmax_element(
+        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
+    const std::int64_t firstRow = std::max<std::int64_t>(top->y, 0);
+    const std::int64_t endRow = std::min<std::int64_t>(bottom->y, canvas.Height());
+    if (firstRow >= endRow) {
+        return;
+    }
+    if (MonotoneInY(points, count)) {
+        FillMonotone(canvas, points, count, static_cast<int>(top - points), firstRow, endRow,
+                     pixel);
+    } else {
+        FillGeneral(canvas, points, count, firstRow, endRow, pixel);
     }
 }
 

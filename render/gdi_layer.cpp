@@ -42,15 +42,23 @@ BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length, std::
 // Rows rows.First..End-1 of a block, `count` pixels wide, already inside both canvases.
 // Within one bitmap a block moved down is copied from its bottom row up, so that no row is
 // overwritten before it has been read.
+// A source whose background is still a pattern gives the pattern for the columns outside
+// its rows' runs.
 void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
-               const detail::Canvas& from, std::int64_t fromX, std::int64_t fromY, BlockRange rows,
-               std::int64_t count) {
+               const detail::Canvas& from, const detail::Backdrop* pattern, std::int64_t fromX,
+               std::int64_t fromY, BlockRange rows, std::int64_t count) {
     const bool upwards = to.SamePixels(from) && toY > fromY;
     for (std::int64_t k = rows.First; k < rows.End; ++k) {
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
-        detail::CopySpan(to, static_cast<int>(toX), static_cast<int>(toY + r), from,
-                         static_cast<int>(fromX), static_cast<int>(fromY + r),
-                         static_cast<int>(count));
+        const int toRow = static_cast<int>(toY + r);
+        const int fromRow = static_cast<int>(fromY + r);
+        if (pattern != nullptr && pattern->Active()) {
+            pattern->CopyRow(from.Row(fromRow), fromRow, static_cast<int>(fromX),
+                             static_cast<int>(count), to.Row(toRow) + toX);
+        } else {
+            detail::CopySpan(to, static_cast<int>(toX), toRow, from, static_cast<int>(fromX),
+                             fromRow, static_cast<int>(count));
+        }
     }
 }
 
@@ -59,7 +67,8 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
 // A fresh memory context holds a 1 x 1 bitmap, a white brush and a black pen, as the
 // classic calls have it, so that what SelectObject displaces can always be put back.
 Gdi::Gdi() {
-    stockBitmap = bitmaps.Add(BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0});
+    stockBitmap = bitmaps.Add(
+        BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0, detail::Backdrop(1, 1)});
     whiteBrush = brushes.Add(ToolSlot{PixelOf({255, 255, 255}), 0});
     nullBrush = brushes.Add(ToolSlot{std::nullopt, 0});
     blackPen = pens.Add(ToolSlot{PixelOf({0, 0, 0}), 0});
@@ -131,7 +140,8 @@ BitmapHandle Gdi::CreateCompatibleBitmap(DcHandle dc, int width, int height) {
         height > MaxBitmapSide) {
         return {};
     }
-    const std::uint16_t id = bitmaps.Add(BitmapSlot{width, height, {}, 0});
+    const std::uint16_t id =
+        bitmaps.Add(BitmapSlot{width, height, {}, 0, detail::Backdrop(width, height)});
     if (id != 0) {
         bitmaps.Find(id)->Pixels.assign(static_cast<std::size_t>(width) * height, Black);
         NotePeaks();
@@ -236,7 +246,11 @@ bool Gdi::Rectangle(DcHandle dc, int left, int top, int right, int bottom) {
     if (slot == nullptr) {
         return false;
     }
-    PaintRectangle(CanvasOf(*slot), left, top, right, bottom, StyleOf(*slot));
+    if (!CoversBitmap(*slot, left, top, right, bottom)) {
+        RevealUnder(*slot, std::min(left, right), std::min(top, bottom), std::max(left, right),
+                    std::max(top, bottom));
+        PaintRectangle(CanvasOf(*slot), left, top, right, bottom, StyleOf(*slot));
+    }
     return true;
 }
 
@@ -245,6 +259,7 @@ bool Gdi::Polygon(DcHandle dc, const Point* points, int count) {
     if (slot == nullptr || points == nullptr || count < 2 || count > MaxPolygonPoints) {
         return false;
     }
+    RevealUnder(*slot, points, count);
     PaintPolygon(CanvasOf(*slot), points, count, StyleOf(*slot));
     return true;
 }
@@ -256,12 +271,21 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width < 0 || height < 0) {
         return false;
     }
+    // Within one bitmap the rows are copied in memory, so its background is written out
+    // first.
+    if (to->Window == 0 && from->Window == 0 && to->Bitmap == from->Bitmap) {
+        BitmapSlot& bitmap = *bitmaps.Find(to->Bitmap);
+        bitmap.Background.RevealAll(bitmap.Pixels.data());
+    }
     const detail::Canvas toCanvas = CanvasOf(*to);
     const detail::Canvas fromCanvas = CanvasOf(*from);
     const BlockRange cols = Inside(x, sx, width, toCanvas.Width(), fromCanvas.Width());
     const BlockRange rows = Inside(y, sy, height, toCanvas.Height(), fromCanvas.Height());
     if (cols.First < cols.End && rows.First < rows.End) {
-        CopyBlock(toCanvas, x + cols.First, y, fromCanvas, sx + cols.First, sy, rows,
+        RevealUnder(*to, x + cols.First, y + rows.First, x + cols.End, y + rows.End);
+        const detail::Backdrop* pattern =
+            from->Window == 0 ? &bitmaps.Find(from->Bitmap)->Background : nullptr;
+        CopyBlock(toCanvas, x + cols.First, y, fromCanvas, pattern, sx + cols.First, sy, rows,
                   cols.End - cols.First);
     }
     if (to->Window != 0) {
@@ -308,11 +332,15 @@ void Gdi::ResetPeaks() {
 }
 
 const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
-    const BitmapSlot* slot = bitmaps.Find(bitmap.Id);
+    BitmapSlot* slot = bitmaps.Find(bitmap.Id);
     if (slot == nullptr || bitmap.Id == stockBitmap || y < 0 || y >= slot->Height) {
         return nullptr;
     }
-    return slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
+    std::uint32_t* row = slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
+    if (slot->Background.Active()) {
+        slot->Background.RevealRow(row, y);
+    }
+    return row;
 }
 
 DcHandle Gdi::AddDc(DcSlot dc) {
@@ -345,6 +373,53 @@ detail::Canvas Gdi::CanvasOf(const DcSlot& dc) {
     return detail::Canvas(bitmap.Pixels.data(), bitmap.Width, bitmap.Height);
 }
 
+// What a shape or a copy is about to write over, in memory first: a box that holds every
+// pixel it can write.
+void Gdi::RevealUnder(const DcSlot& dc, std::int64_t left, std::int64_t top, std::int64_t right,
+                      std::int64_t bottom) {
+    if (dc.Window != 0) {
+        return;
+    }
+    BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
+    if (bitmap.Background.Active()) {
+        bitmap.Background.RevealBox(bitmap.Pixels.data(), left, top, right, bottom);
+    }
+}
+
+// A polygon's fill and outline lie within the least and greatest x and y of its points,
+// both included: the pen paints no pixel beyond its ends' coordinates.
+void Gdi::RevealUnder(const DcSlot& dc, const Point* points, int count) {
+    std::int64_t left = points[0].x;
+    std::int64_t right = points[0].x;
+    std::int64_t top = points[0].y;
+    std::int64_t bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        left = std::min<std::int64_t>(left, points[i].x);
+        right = std::max<std::int64_t>(right, points[i].x);
+        top = std::min<std::int64_t>(top, points[i].y);
+        bottom = std::max<std::int64_t>(bottom, points[i].y);
+    }
+    RevealUnder(dc, left, top, right + 1, bottom + 1);
+}
+
+// A Rectangle over the whole of a memory context's bitmap, with a brush and a pen, paints
+// every pixel: the pen's ring and the brush inside it. It becomes the bitmap's background
+// pattern instead of being written.
+bool Gdi::CoversBitmap(const DcSlot& dc, int left, int top, int right, int bottom) {
+    if (dc.Window != 0) {
+        return false;
+    }
+    BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
+    const ShapeStyle style = StyleOf(dc);
+    if (!style.Fill || !style.Line || !bitmap.Background.CanCover() || std::min(left, right) != 0 ||
+        std::min(top, bottom) != 0 || std::max(left, right) != bitmap.Width ||
+        std::max(top, bottom) != bitmap.Height) {
+        return false;
+    }
+    bitmap.Background.Cover(*style.Fill, *style.Line);
+    return true;
+}
+
 ShapeStyle Gdi::StyleOf(const DcSlot& dc) const {
     return ShapeStyle{brushes.Find(dc.Brush)->Pixel, pens.Find(dc.Pen)->Pixel};
 }
@@ -364,9 +439,9 @@ bool Gdi::IsStock(ObjectHandle object) const {
 }
 
 void Gdi::NotePeaks() {
-    peaks.Bitmaps = std::max(peaks.Bitmaps, LiveObjects(ObjectKind::Bitmap));
-    peaks.Brushes = std::max(peaks.Brushes, LiveObjects(ObjectKind::Brush));
-    peaks.Pens = std::max(peaks.Pens, LiveObjects(ObjectKind::Pen));
+    peaks.Bitmaps = std::max(peaks.Bitmaps, bitmaps.Live() - StockBitmaps);
+    peaks.Brushes = std::max(peaks.Brushes, brushes.Live() - StockBrushes);
+    peaks.Pens = std::max(peaks.Pens, pens.Live() - StockPens);
 }
 
 } // namespace kyrolane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/detail/backdrop.h"
 #include "render/detail/handle_table.h"
 #include "render/gdi.h"
 
@@ -83,6 +84,7 @@ private:
         int Height = 0;
         std::vector<std::uint32_t> Pixels;
         int Selections = 0;
+        detail::Backdrop Background;
     };
     // A pen or a brush: the pixel it paints, none for the null ones.
     struct ToolSlot {
@@ -99,6 +101,10 @@ private:
     DcHandle AddDc(DcSlot dc);
     void Unselect(const DcSlot& dc);
     detail::Canvas CanvasOf(const DcSlot& dc);
+    bool CoversBitmap(const DcSlot& dc, int left, int top, int right, int bottom);
+    void RevealUnder(const DcSlot& dc, std::int64_t left, std::int64_t top, std::int64_t right,
+                     std::int64_t bottom);
+    void RevealUnder(const DcSlot& dc, const Point* points, int count);
     ShapeStyle StyleOf(const DcSlot& dc) const;
     bool IsStock(ObjectHandle object) const;
     void NotePeaks();
@@ -109,7 +115,9 @@ private:
 
     detail::HandleTable<WindowSlot, MaxWindows> windows;
     detail::HandleTable<DcSlot, MaxDCs> dcs;
-    detail::HandleTable<BitmapSlot, MaxBitmaps + StockBitmaps> bitmaps;
+    // Mutable because reading a bitmap's row writes out the background pattern behind it
+    // (backdrop.h), which changes no pixel that anything can see.
+    mutable detail::HandleTable<BitmapSlot, MaxBitmaps + StockBitmaps> bitmaps;
     detail::HandleTable<ToolSlot, MaxBrushes + StockBrushes> brushes;
     detail::HandleTable<ToolSlot, MaxPens + StockPens> pens;
     std::uint16_t stockBitmap = 0;

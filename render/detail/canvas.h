@@ -5,7 +5,6 @@
 
 #include "render/gdi.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -44,16 +43,27 @@ private:
     int height = 0;
 };
 
-// Pixels left..right-1 of row y.
-inline void FillSpan(const Canvas& canvas, int y, int left, int right, std::uint32_t pixel) {
-    assert(left >= 0 && left <= right && right <= canvas.Width());
-    // A pixel is a 32-bit word like wchar_t here, and the C library's wide fill is the
-    // widest store this machine has.
+// count pixels from out on, all of one value.
+inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
+    // Most runs of a face's outline are a pixel or two long, and a call of the C library
+    // would cost more than the stores; longer ones go to its wide fill (a pixel is a 32-bit
+    // word like wchar_t here), the widest store this machine has.
+    if (count <= 4) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = pixel;
+        }
+        return;
+    }
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     wchar_t value;
     std::memcpy(&value, &pixel, sizeof value);
-    std::wmemset(reinterpret_cast<wchar_t*>(canvas.Row(y) + left), value,
-                 static_cast<std::size_t>(right - left));
+    std::wmemset(reinterpret_cast<wchar_t*>(out), value, static_cast<std::size_t>(count));
+}
+
+// Pixels left..right-1 of row y.
+inline void FillSpan(const Canvas& canvas, int y, int left, int right, std::uint32_t pixel) {
+    assert(left >= 0 && left <= right && right <= canvas.Width());
+    StorePixels(canvas.Row(y) + left, right - left, pixel);
 }
 
 // count pixels from (fromX, fromY) of `from` to (toX, toY) of `to`; the two may be the

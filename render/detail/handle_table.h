@@ -2,6 +2,7 @@
 
 #include "base/fixed_table.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -16,17 +17,21 @@ template <typename T, int Capacity> class HandleTable {
     static_assert(Capacity >= 1 && Capacity < (1 << SlotBits));
 
 public:
-    // 0 when every slot is taken.
+    // 0 when every slot is taken. The lowest free slot is taken, found from the lowest
+    // that can be free, so that making and deleting one object over and over (a brush per
+    // shape) looks at one slot, not at every slot before it.
     std::uint16_t Add(T value) {
-        for (int slot = 1; slot <= Capacity; ++slot) {
+        for (int slot = lowestFree; slot <= Capacity; ++slot) {
             Slot& s = entries[slot];
             if (!s.Live) {
                 s.Live = true;
                 s.Value = std::move(value);
                 ++live;
+                lowestFree = slot + 1;
                 return static_cast<std::uint16_t>((s.Generation << SlotBits) | slot);
             }
         }
+        lowestFree = Capacity + 1;
         return 0;
     }
 
@@ -45,6 +50,7 @@ public:
         s->Value = T{};
         s->Generation = static_cast<std::uint16_t>((s->Generation + 1) & GenerationMask);
         --live;
+        lowestFree = std::min(lowestFree, static_cast<int>(id & ((1 << SlotBits) - 1)));
         return true;
     }
 
@@ -80,6 +86,8 @@ private:
 
     FixedTable<Slot, 1, Capacity> entries;
     int live = 0;
+    // No slot below it is free.
+    int lowestFree = 1;
 };
 
 } // namespace kyrolane::detail

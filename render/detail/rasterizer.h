@@ -31,6 +31,11 @@ namespace detail {
 // edges are in and right and bottom edges out. Fewer than 3 points fill nothing.
 void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel);
 
+// Whether the outline runs down from its top to its bottom one way round and up the other
+// (flat edges aside): then every row it spans crosses it twice, and FillPolygon walks its
+// two sides instead of keeping a table of edges.
+bool MonotoneInY(const Point* points, int count);
+
 // A 1-pixel pen from a to b: a painted, b not, one pixel per step along the major axis.
 void DrawLine(const Canvas& canvas, Point a, Point b, std::uint32_t pixel);
 

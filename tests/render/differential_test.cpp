@@ -12,6 +12,7 @@
 
 #include <ostream>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -160,6 +161,79 @@ TEST_P(RandomFill, AgreesWithTheNaiveEvenOddTest) {
     }
 }
 
+// A polygon that runs down from its top to its bottom one way round and back up the other
+// (the walk of its two sides), its sides free to cross each other, with repeated rows for
+// flat edges, and starting at any of its points.
+std::vector<Point> MonotonePolygon(Coordinates& coordinates, const RandomCase& c,
+                                   std::mt19937& random) {
+    std::vector<Point> points(static_cast<std::size_t>(coordinates.Count(3, 12)));
+    for (Point& p : points) {
+        p = coordinates.Next(c.low, c.high);
+    }
+    std::sort(points.begin(), points.end(), [](Point a, Point b) { return a.y < b.y; });
+    std::vector<Point> down{points.front()};
+    std::vector<Point> up;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        (std::bernoulli_distribution(0.5)(random) ? down : up).push_back(points[i]);
+    }
+    down.push_back(points.back());
+    down.insert(down.end(), up.rbegin(), up.rend());
+    std::rotate(down.begin(), down.begin() + random() % down.size(), down.end());
+    return down;
+}
+
+class MonotoneFill : public ::testing::TestWithParam<RandomCase> {};
+
+TEST_P(MonotoneFill, AgreesWithTheNaiveEvenOddTest) {
+    const RandomCase& c = GetParam();
+    Coordinates coordinates(c.seed, c.farChance);
+    std::mt19937 random(c.seed);
+    for (int shape = 0; shape < c.shapes; ++shape) {
+        const std::vector<Point> points = MonotonePolygon(coordinates, c, random);
+        const bool flat = std::all_of(points.begin(), points.end(),
+                                      [&](Point p) { return p.y == points.front().y; });
+        ASSERT_EQ(detail::MonotoneInY(points.data(), static_cast<int>(points.size())), !flat)
+            << "polygon" << Describe(points);
+        Sketch sketch(Width, Height);
+        sketch.Use(Red, White);
+        sketch.Polygon(points);
+        ASSERT_TRUE(SameImage(sketch.Picture(), NaiveFace(points, Red, White)))
+            << "polygon" << Describe(points);
+    }
+}
+
+struct OutlineCase {
+    const char* name;
+    std::vector<Point> points;
+    bool monotone;
+};
+
+void PrintTo(const OutlineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Monotone : public ::testing::TestWithParam<OutlineCase> {};
+
+// Which polygons take the walk of two sides: the rest go through the table of edges.
+TEST_P(Monotone, IsToldByTheTurnsInY) {
+    const OutlineCase& c = GetParam();
+    EXPECT_EQ(detail::MonotoneInY(c.points.data(), static_cast<int>(c.points.size())), c.monotone);
+}
+
+const OutlineCase OutlineCases[] = {
+    {"Triangle", {{2, 2}, {12, 5}, {4, 11}}, true},
+    {"SquareFromTheBottom", {{6, 5}, {1, 5}, {1, 1}, {6, 1}}, true},
+    {"SidesThatCross", {{0, 0}, {10, 5}, {0, 10}, {10, 10}}, true},
+    {"FlatTopAndBottom", {{0, 0}, {5, 0}, {9, 0}, {9, 6}, {4, 6}, {0, 6}}, true},
+    {"BowTie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}}, false},
+    {"Star", {{20, 2}, {28, 27}, {7, 12}, {33, 12}, {12, 27}}, false},
+    {"NotchedFromBelow", {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}, false},
+    {"Flat", {{0, 3}, {5, 3}, {9, 3}}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Monotone, ::testing::ValuesIn(OutlineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class RandomPen : public ::testing::TestWithParam<RandomCase> {};
 
 TEST_P(RandomPen, AgreesWithTheNaiveNearestPixel) {
@@ -168,6 +242,24 @@ TEST_P(RandomPen, AgreesWithTheNaiveNearestPixel) {
     for (int shape = 0; shape < c.shapes; ++shape) {
         const Point a = coordinates.Next(c.low, c.high);
         const Point b = coordinates.Next(c.low, c.high);
+        ImageTarget picture(Width, Height);
+        detail::DrawLine(detail::Canvas(picture), a, b, PixelOf(White));
+        ImageTarget expected(Width, Height);
+        NaiveSegment(expected, a, b, White);
+        ASSERT_TRUE(SameImage(picture, expected)) << "segment" << Describe({a, b});
+    }
+}
+
+// Lines of up to 2^15 steps (the longest that the pen steps in fixed point) through a
+// point of the canvas, so that every one is cropped at both ends and shows on it.
+TEST(LongPen, AgreesWithTheNaiveNearestPixel) {
+    std::mt19937 random(24);
+    std::uniform_int_distribution<std::int32_t> far(-16300, 16300);
+    for (int line = 0; line < 600; ++line) {
+        const Point through{std::uniform_int_distribution<std::int32_t>(0, Width - 1)(random),
+                            std::uniform_int_distribution<std::int32_t>(0, Height - 1)(random)};
+        const Point a{through.x + far(random), through.y + far(random)};
+        const Point b{2 * through.x - a.x, 2 * through.y - a.y};
         ImageTarget picture(Width, Height);
         detail::DrawLine(detail::Canvas(picture), a, b, PixelOf(White));
         ImageTarget expected(Width, Height);
@@ -191,6 +283,8 @@ const RandomCase PenCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Seeded, RandomFill, ::testing::ValuesIn(FillCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seeded, MonotoneFill, ::testing::ValuesIn(FillCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Seeded, RandomPen, ::testing::ValuesIn(PenCases),
                          [](const auto& info) { return std::string(info.param.name); });

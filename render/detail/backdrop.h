@@ -1,0 +1,191 @@
+#pragma once
+
+// A bitmap's background that is written only where it is needed. A Rectangle that covers
+// the whole bitmap with a brush and a pen (a frame's background) makes every pixel the
+// pen's colour on the outermost ring and the brush's inside it. Rather than writing all of
+// them, the bitmap remembers that pattern, and each row keeps the one run of columns whose
+// pixels are really in memory. A shape drawn over the bitmap first has the pattern written
+// out under its bounding box, where it is not in memory yet, so the rasterizer itself
+// never meets the pattern; a block copy from the bitmap writes the pattern straight into
+// its destination for the columns outside the runs, so the area that no face reaches costs
+// one pass instead of a fill and a copy; a read of a row writes the row out first.
+// Whichever way a pixel is looked at, it is the one the plain fill would have left.
+
+#include "render/detail/canvas.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kyrolane::detail {
+
+class Backdrop {
+public:
+    Backdrop() = default;
+    // Room for every row, taken once, when the bitmap is made.
+    Backdrop(int width, int height)
+        : width(width), height(height), written(static_cast<std::size_t>(height)),
+          bands(static_cast<std::size_t>((height + BandRows - 1) / BandRows)) {}
+
+    // Whether the pattern stands for the pixels outside each row's run.
+    bool Active() const { return active; }
+
+    // The ring and the inside are exactly the whole-bitmap Rectangle's only when the
+    // bitmap is at least 2 x 2: a 1 x 1 Rectangle's outline has no length and paints
+    // nothing.
+    bool CanCover() const { return width >= 2 && height >= 2; }
+
+    // Every pixel is now the pattern; none of it is written.
+    void Cover(std::uint32_t fill, std::uint32_t line) {
+        assert(CanCover());
+        active = true;
+        inside = fill;
+        ring = line;
+        std::fill(written.begin(), written.end(), Run{});
+        std::fill(bands.begin(), bands.end(), Run{});
+    }
+
+    // Columns left..right-1 of rows top..bottom-1 in memory, cropped to the bitmap: each
+    // row's run grows to take them in, and the pattern is written into the columns it
+    // gains. A band whose rows all hold the columns already is passed over whole.
+    void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
+                   std::int64_t bottom) {
+        const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
+        const int b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
+        if (left >= right || t >= b) {
+            return;
+        }
+        // Widened to whole blocks of 16 pixels (a cache line): fewer and longer writes,
+        // and fewer boxes that find their rows short by a few columns.
+        const int l =
+            static_cast<int>(std::clamp<std::int64_t>(left & ~std::int64_t{15}, 0, width));
+        const int r =
+            static_cast<int>(std::clamp<std::int64_t>((right + 15) & ~std::int64_t{15}, 0, width));
+        if (l >= r) {
+            return;
+        }
+        for (int y = t; y < b;) {
+            const int band = y / BandRows;
+            const int bandEnd = std::min((band + 1) * BandRows, b);
+            const Run& common = bands[static_cast<std::size_t>(band)];
+            if (l >= common.Left && r <= common.Right) {
+                y = bandEnd;
+                continue;
+            }
+            bool widened = false;
+            for (; y < bandEnd; ++y) {
+                widened |= Widen(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
+            }
+            if (widened) {
+                NoteBand(band);
+            }
+        }
+    }
+
+    // Row y whole in memory, to be read.
+    void RevealRow(std::uint32_t* row, int y) {
+        if (Widen(row, y, 0, width)) {
+            NoteBand(y / BandRows);
+        }
+    }
+
+    // Every row in memory; the pattern stands for nothing any more.
+    void RevealAll(std::uint32_t* pixels) {
+        if (!active) {
+            return;
+        }
+        for (int y = 0; y < height; ++y) {
+            RevealRow(pixels + static_cast<std::ptrdiff_t>(y) * width, y);
+        }
+        active = false;
+    }
+
+    // count pixels of row y from column x on into out: from memory inside the row's run,
+    // the pattern outside it.
+    void CopyRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out) const {
+        const Run& run = written[static_cast<std::size_t>(y)];
+        const int end = x + count;
+        const int from = std::clamp(run.Left, x, end);
+        const int to = std::clamp(run.Right, from, end);
+        WritePattern(out, y, x, from);
+        std::memcpy(out + (from - x), row + from, sizeof(std::uint32_t) * (to - from));
+        WritePattern(out + (to - x), y, to, end);
+    }
+
+private:
+    // The columns of a row that are in memory; empty (Left >= Right) when none is.
+    struct Run {
+        int Left = 0;
+        int Right = 0;
+    };
+
+    // Columns left..right-1 of row y in memory, left < right; whether the run grew.
+    bool Widen(std::uint32_t* row, int y, int left, int right) {
+        Run& run = written[static_cast<std::size_t>(y)];
+        if (left >= run.Left && right <= run.Right) {
+            return false;
+        }
+        if (run.Left >= run.Right) {
+            WritePattern(row + left, y, left, right);
+            run = Run{left, right};
+            return true;
+        }
+        if (left < run.Left) {
+            WritePattern(row + left, y, left, run.Left);
+            run.Left = left;
+        }
+        if (right > run.Right) {
+            WritePattern(row + run.Right, y, run.Right, right);
+            run.Right = right;
+        }
+        return true;
+    }
+
+    // The columns that every row of the band holds: empty while one of them holds none.
+    void NoteBand(int band) {
+        Run common{0, width};
+        const int end = std::min((band + 1) * BandRows, height);
+        for (int y = band * BandRows; y < end; ++y) {
+            const Run& run = written[static_cast<std::size_t>(y)];
+            common = Run{std::max(common.Left, run.Left), std::min(common.Right, run.Right)};
+        }
+        bands[static_cast<std::size_t>(band)] = common.Left < common.Right ? common : Run{};
+    }
+
+    // Columns from..to-1 of row y of the pattern, into out[0] on.
+    void WritePattern(std::uint32_t* out, int y, int from, int to) const {
+        if (from >= to) {
+            return;
+        }
+        if (y == 0 || y == height - 1) {
+            StorePixels(out, to - from, ring);
+            return;
+        }
+        const int insideFrom = std::max(from, 1);
+        const int insideTo = std::min(to, width - 1);
+        if (from == 0) {
+            out[0] = ring;
+        }
+        if (insideFrom < insideTo) {
+            StorePixels(out + (insideFrom - from), insideTo - insideFrom, inside);
+        }
+        if (to == width) {
+            out[to - 1 - from] = ring;
+        }
+    }
+
+    int width = 0;
+    int height = 0;
+    bool active = false;
+    std::uint32_t inside = 0;
+    std::uint32_t ring = 0;
+    std::vector<Run> written;
+    // Rows in bands of BandRows: the columns that all rows of a band hold.
+    static constexpr int BandRows = 8;
+    std::vector<Run> bands;
+};
+
+} // namespace kyrolane::detail

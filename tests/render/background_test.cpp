@@ -1,0 +1,217 @@
+// A Rectangle over a whole bitmap, with a brush and a pen, is kept as a pattern and its
+// pixels are written only where something is drawn over them, copied out or read. The same
+// calls on a window's target paint at once: after any sequence of them the bitmap, read
+// row by row or copied out, must show exactly what the window's target shows.
+
+#include "colours.h"
+#include "image_check.h"
+
+#include "render/gdi_layer.h"
+#include "render/image_target.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kyrolane::testing {
+namespace {
+
+constexpr std::uint32_t Sentinel = PixelOf({1, 2, 3});
+
+// One memory context with its bitmap and one window context, driven by the same calls.
+class Twins {
+public:
+    Twins(int width, int height)
+        : width(width), height(height), direct(width, height, Sentinel),
+          shownFromBitmap(width, height, Sentinel), shownFromWindow(width, height, Sentinel),
+          directWindow(gdi.CreateWindowTarget(direct)),
+          fromBitmapWindow(gdi.CreateWindowTarget(shownFromBitmap)),
+          fromWindowWindow(gdi.CreateWindowTarget(shownFromWindow)),
+          windowDc(gdi.GetDC(directWindow)), memoryDc(gdi.CreateCompatibleDC(windowDc)),
+          bitmap(gdi.CreateCompatibleBitmap(windowDc, width, height)),
+          fromBitmapDc(gdi.GetDC(fromBitmapWindow)), fromWindowDc(gdi.GetDC(fromWindowWindow)) {
+        static_cast<void>(gdi.SelectObject(memoryDc, bitmap));
+        // Both start from the bitmap's black.
+        direct.Fill(PixelOf(Black));
+    }
+    ~Twins() {
+        UseTools(std::nullopt, std::nullopt);
+        static_cast<void>(gdi.DeleteDC(memoryDc));
+        static_cast<void>(gdi.DeleteObject(bitmap));
+        gdi.DestroyWindowTarget(directWindow);
+        gdi.DestroyWindowTarget(fromBitmapWindow);
+        gdi.DestroyWindowTarget(fromWindowWindow);
+    }
+
+    void UseTools(std::optional<Colour> fill, std::optional<Colour> line) {
+        for (DcHandle dc : {memoryDc, windowDc}) {
+            static_cast<void>(gdi.SelectObject(dc, gdi.GetStockObject(StockObject::NullBrush)));
+            static_cast<void>(gdi.SelectObject(dc, gdi.GetStockObject(StockObject::NullPen)));
+        }
+        static_cast<void>(gdi.DeleteObject(brush));
+        static_cast<void>(gdi.DeleteObject(pen));
+        brush = fill ? gdi.CreateSolidBrush(*fill) : BrushHandle{};
+        pen = line ? gdi.CreatePen(PS_SOLID, 1, *line) : PenHandle{};
+        for (DcHandle dc : {memoryDc, windowDc}) {
+            if (fill) {
+                static_cast<void>(gdi.SelectObject(dc, brush));
+            }
+            if (line) {
+                static_cast<void>(gdi.SelectObject(dc, pen));
+            }
+        }
+    }
+    void Rectangle(int left, int top, int right, int bottom) {
+        for (DcHandle dc : {memoryDc, windowDc}) {
+            static_cast<void>(gdi.Rectangle(dc, left, top, right, bottom));
+        }
+    }
+    void Polygon(const std::vector<Point>& points) {
+        for (DcHandle dc : {memoryDc, windowDc}) {
+            static_cast<void>(gdi.Polygon(dc, points.data(), static_cast<int>(points.size())));
+        }
+    }
+    // A block moved within each context's own pixels.
+    void CopyWithin(int x, int y, int w, int h, int sx, int sy) {
+        for (DcHandle dc : {memoryDc, windowDc}) {
+            static_cast<void>(gdi.BitBlt(dc, x, y, w, h, dc, sx, sy, SRCCOPY));
+        }
+    }
+
+    // The two contexts copied out, part or whole, into pictures of their own.
+    ::testing::AssertionResult SameWhenCopied(int x, int y, int w, int h, int sx, int sy) {
+        static_cast<void>(gdi.BitBlt(fromBitmapDc, x, y, w, h, memoryDc, sx, sy, SRCCOPY));
+        static_cast<void>(gdi.BitBlt(fromWindowDc, x, y, w, h, windowDc, sx, sy, SRCCOPY));
+        return SameImage(shownFromBitmap, shownFromWindow, "copied");
+    }
+    ::testing::AssertionResult SameRow(int y) {
+        const std::uint32_t* row = gdi.BitmapRow(bitmap, y);
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != direct.At(x, y)) {
+                return ::testing::AssertionFailure() << "row " << y << " differs at x " << x;
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult SameWhenRead() {
+        ImageTarget read(width, height);
+        for (int y = 0; y < height; ++y) {
+            std::copy_n(gdi.BitmapRow(bitmap, y), width, read.Row(y));
+        }
+        return SameImage(read, direct, "read");
+    }
+
+private:
+    Gdi gdi;
+    int width;
+    int height;
+    ImageTarget direct;
+    ImageTarget shownFromBitmap;
+    ImageTarget shownFromWindow;
+    WindowHandle directWindow;
+    WindowHandle fromBitmapWindow;
+    WindowHandle fromWindowWindow;
+    DcHandle windowDc;
+    DcHandle memoryDc;
+    BitmapHandle bitmap;
+    DcHandle fromBitmapDc;
+    DcHandle fromWindowDc;
+    BrushHandle brush;
+    PenHandle pen;
+};
+
+struct SizeCase {
+    const char* name;
+    int width;
+    int height;
+    std::uint32_t seed;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class Background : public ::testing::TestWithParam<SizeCase> {};
+
+// Seeded sequences of whole-bitmap Rectangles (with and without a brush or a pen, corners
+// in any order), smaller Rectangles, polygons near and across the edges, blocks moved
+// within the bitmap, partial copies out and reads of single rows, each checked as it
+// comes, and the whole bitmap read at the end.
+TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
+    const SizeCase& c = GetParam();
+    std::mt19937 random(c.seed);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    const auto colour = [&]() -> std::optional<Colour> {
+        const int k = pick(0, 5);
+        return k == 5 ? std::nullopt : std::optional<Colour>(colours[k]);
+    };
+    const int w = c.width;
+    const int h = c.height;
+    for (int sequence = 0; sequence < 40; ++sequence) {
+        Twins twins(w, h);
+        for (int step = 0; step < 12; ++step) {
+            switch (pick(0, 6)) {
+            case 0:
+            case 1: {
+                twins.UseTools(pick(0, 4) > 0 ? colours[pick(0, 4)] : colour(),
+                               pick(0, 4) > 0 ? colours[pick(0, 4)] : colour());
+                const bool flipX = pick(0, 1) == 1;
+                const bool flipY = pick(0, 1) == 1;
+                twins.Rectangle(flipX ? w : 0, flipY ? h : 0, flipX ? 0 : w, flipY ? 0 : h);
+                break;
+            }
+            case 2:
+                twins.UseTools(colour(), colour());
+                twins.Rectangle(pick(-2, w + 2), pick(-2, h + 2), pick(-2, w + 2), pick(-2, h + 2));
+                break;
+            case 3:
+            case 4: {
+                twins.UseTools(colour(), colour());
+                std::vector<Point> points(static_cast<std::size_t>(pick(2, 7)));
+                for (Point& p : points) {
+                    p = {pick(-3, w + 3), pick(-3, h + 3)};
+                }
+                twins.Polygon(points);
+                break;
+            }
+            case 5:
+                twins.CopyWithin(pick(-2, w), pick(-2, h), pick(0, w), pick(0, h), pick(-2, w),
+                                 pick(-2, h));
+                break;
+            case 6: {
+                if (pick(0, 1) == 0) {
+                    ASSERT_TRUE(twins.SameRow(pick(0, h - 1))) << "sequence " << sequence;
+                }
+                break;
+            }
+            }
+            ASSERT_TRUE(twins.SameWhenCopied(pick(-2, w), pick(-2, h), pick(0, w + 2),
+                                             pick(0, h + 2), pick(-2, w), pick(-2, h)))
+                << "sequence " << sequence << ", step " << step;
+        }
+        ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0)) << "sequence " << sequence;
+        ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
+    }
+}
+
+// 1 x 1 and the single rows and columns are the sizes where the whole-bitmap Rectangle is
+// not a ring around an inside.
+const SizeCase SizeCases[] = {
+    {"OnePixel", 1, 1, 31}, {"TwoByTwo", 2, 2, 32},    {"OneColumn", 1, 7, 33},
+    {"OneRow", 7, 1, 34},   {"ThreeByFive", 3, 5, 35}, {"Wide", 64, 48, 36},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Background, ::testing::ValuesIn(SizeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kyrolane::testing
