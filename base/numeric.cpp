@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -24,12 +25,25 @@ template <typename Int> Int StoreChecked(double value) {
 
 } // namespace
 
+// Why adding and taking away 2^52 rounds half to even: for 0 <= a < 2^52 the sum
+// a + 2^52 lies in [2^52, 2^53), where neighbouring doubles are exactly 1 apart, so the
+// addition, rounded to nearest with ties to even as the viewer always computes, lands on
+// the integer nearest a + 2^52; on a tie it takes the even one, and as 2^52 is even that
+// is 2^52 plus the even neighbour of a. Taking 2^52 away again is exact. From 2^52 up
+// every double is an integer already, and so is an infinity; a NaN fails the comparison
+// and comes back as it is. The sign is put back last, so -0.3 gives -0, as rounding
+// towards the nearest integer does. Doubles are evaluated in their own precision here
+// (checked below), so the sum is rounded to a double before 2^52 is taken away.
 double RoundHalfEven(double value) {
-    // x - trunc(x) is exact in binary floating point, so a tie is seen exactly.
-    if (std::fabs(value - std::trunc(value)) == 0.5) {
-        return 2.0 * std::round(value / 2.0);
+    static_assert(FLT_EVAL_METHOD == 0 && std::numeric_limits<double>::is_iec559 &&
+                  std::numeric_limits<double>::digits == 53);
+    constexpr double TwoTo52 = 4503599627370496.0;
+    const double a = std::fabs(value);
+    if (!(a < TwoTo52)) {
+        return value;
     }
-    return std::round(value);
+    // The build never relaxes floating-point rules, so (a + c) - c is kept as written.
+    return std::copysign((a + TwoTo52) - TwoTo52, value);
 }
 
 std::int16_t StoreInt16(double value) {

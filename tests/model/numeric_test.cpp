@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace kyrolane {
 namespace {
@@ -22,6 +24,48 @@ TEST(RoundHalfEven, TiesGoToTheEvenNeighbour) {
     for (const RoundCase& c : cases) {
         EXPECT_EQ(RoundHalfEven(c.value), c.expected) << c.value;
     }
+}
+
+// Against the plain definition: the nearest integer from std::round, and on an exact
+// half (x - trunc(x) is exact) twice the rounded half. Seeded doubles of every magnitude,
+// their exact halves and neighbours, both signs, and the limits.
+TEST(RoundHalfEven, AgreesWithTheDefinitionEverywhere) {
+    const auto definition = [](double x) {
+        if (std::fabs(x - std::trunc(x)) == 0.5) {
+            return 2.0 * std::round(x / 2.0);
+        }
+        return std::round(x);
+    };
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.49999999999999994,
+                                  -0.49999999999999994,
+                                  4503599627370495.5,
+                                  -4503599627370495.5,
+                                  4503599627370496.0,
+                                  9007199254740991.0,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(17);
+    for (int i = 0; i < 20000; ++i) {
+        const int exponent = static_cast<int>(random() % 70) - 10;
+        const double x = std::ldexp(static_cast<double>(random() >> 11), exponent - 53);
+        const double half = std::floor(x) + 0.5;
+        for (double v : {x, half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (double v : values) {
+        const double got = RoundHalfEven(v);
+        const double want = definition(v);
+        EXPECT_EQ(got, want) << std::hexfloat << v;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << std::hexfloat << v;
+    }
+    EXPECT_TRUE(std::isnan(RoundHalfEven(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(StoreInt16, TakesTheNearestAndFailsOutsideTheRange) {
