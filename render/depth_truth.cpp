@@ -4,6 +4,7 @@
 #include "frame.h"
 
 #include "base/numeric.h"
+#include "model/face_plane.h"
 
 #include <algorithm>
 #include <cassert>
@@ -35,26 +36,15 @@ struct View {
     double CentreY;
 };
 
-// Newell's normal through the mean of the corners; false for a face seen edge-on, whose
-// depth over the screen is not a function and whose area is nil.
+// The face's plane (Newell's normal through the mean of the corners); false for a face
+// seen edge-on, whose depth over the screen is not a function and whose area is nil.
 bool PlaneOf(const ModelStore& store, const Face& face, DepthPlane& plane) {
-    const int count = face.Count;
-    double nx = 0.0, ny = 0.0, nz = 0.0, sx = 0.0, sy = 0.0, sz = 0.0;
-    for (int j = 1; j <= count; ++j) {
-        const Vertex& a = store.Vertices[face.Index[j]];
-        const Vertex& b = store.Vertices[face.Index[j % count + 1]];
-        nx += (a.y - b.y) * (a.z + b.z);
-        ny += (a.z - b.z) * (a.x + b.x);
-        nz += (a.x - b.x) * (a.y + b.y);
-        sx += a.x;
-        sy += a.y;
-        sz += a.z;
-    }
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (!(std::fabs(nz) > 1e-9 * length)) {
+    const FacePlane p = PlaneOfFace(store, face, face.Count);
+    const double length = std::sqrt(p.Nx * p.Nx + p.Ny * p.Ny + p.Nz * p.Nz);
+    if (!(std::fabs(p.Nz) > 1e-9 * length)) {
         return false;
     }
-    plane = {sx / count, sy / count, sz / count, -nx / nz, -ny / nz};
+    plane = {p.Cx, p.Cy, p.Cz, -p.Nx / p.Nz, -p.Ny / p.Nz};
     return true;
 }
 

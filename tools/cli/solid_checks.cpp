@@ -1,5 +1,7 @@
 #include "solid_checks.h"
 
+#include "model/face_plane.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -73,18 +75,9 @@ bool InOnePlane(const ModelStore& store, int a, int b, const Edge& shared) {
     if (count < 3) {
         return false;
     }
-    double nx = 0.0, ny = 0.0, nz = 0.0, mx = 0.0, my = 0.0, mz = 0.0;
-    for (int j = 1; j <= count; ++j) {
-        const Vertex& p = store.Vertices[first.Index[j]];
-        const Vertex& q = store.Vertices[first.Index[j % count + 1]];
-        nx += (p.y - q.y) * (p.z + q.z);
-        ny += (p.z - q.z) * (p.x + q.x);
-        nz += (p.x - q.x) * (p.y + q.y);
-        mx += p.x / count;
-        my += p.y / count;
-        mz += p.z / count;
-    }
-    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    const FacePlane plane = PlaneOfFace(store, first, count);
+    const double length =
+        std::sqrt(plane.Nx * plane.Nx + plane.Ny * plane.Ny + plane.Nz * plane.Nz);
     const Vertex& e1 = store.Vertices[shared.first];
     const Vertex& e2 = store.Vertices[shared.second];
     const double tolerance =
@@ -96,7 +89,9 @@ bool InOnePlane(const ModelStore& store, int a, int b, const Edge& shared) {
     const Face& second = store.Faces[b];
     for (int j = 1; j <= std::min<int>(second.Count, MaxCorners); ++j) {
         const Vertex& p = store.Vertices[second.Index[j]];
-        const double distance = (nx * (p.x - mx) + ny * (p.y - my) + nz * (p.z - mz)) / length;
+        const double distance = (plane.Nx * (p.x - plane.Cx) + plane.Ny * (p.y - plane.Cy) +
+                                 plane.Nz * (p.z - plane.Cz)) /
+                                length;
         if (!(std::fabs(distance) <= tolerance)) {
             return false;
         }
