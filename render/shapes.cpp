@@ -12,6 +12,10 @@ void PaintPolygon(const detail::Canvas& canvas, const Point* points, int count,
     if (count < 2) {
         return;
     }
+    if (style.Fill && style.Line && *style.Fill == *style.Line &&
+        detail::PaintOneColourConvex(canvas, points, count, *style.Fill)) {
+        return;
+    }
     // The interior first, so that the outline painted over it reaches the right and
     // bottom edges that the fill leaves out, and crosses any unfilled region.
     if (style.Fill) {

@@ -36,6 +36,16 @@ void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint
 // two sides instead of keeping a table of edges.
 bool MonotoneInY(const Point* points, int count);
 
+// Whether the closed outline is a convex polygon traced once: it turns one way only, with
+// no turn back, and goes once round. Coordinates must be a canvas's (below 2^30).
+bool ConvexOutline(const Point* points, int count);
+
+// Paints a convex polygon wholly on the canvas with its brush and pen of one colour, the
+// same pixels as its fill and outline, and says true; says false, painting nothing, for
+// any other polygon.
+bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
+                          std::uint32_t pixel);
+
 // A 1-pixel pen from a to b: a painted, b not, one pixel per step along the major axis.
 void DrawLine(const Canvas& canvas, Point a, Point b, std::uint32_t pixel);
 

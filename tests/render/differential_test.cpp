@@ -205,7 +205,7 @@ TEST_P(MonotoneFill, AgreesWithTheNaiveEvenOddTest) {
 struct OutlineCase {
     const char* name;
     std::vector<Point> points;
-    bool monotone;
+    bool expected;
 };
 
 void PrintTo(const OutlineCase& c, std::ostream* out) {
@@ -217,7 +217,7 @@ class Monotone : public ::testing::TestWithParam<OutlineCase> {};
 // Which polygons take the walk of two sides: the rest go through the table of edges.
 TEST_P(Monotone, IsToldByTheTurnsInY) {
     const OutlineCase& c = GetParam();
-    EXPECT_EQ(detail::MonotoneInY(c.points.data(), static_cast<int>(c.points.size())), c.monotone);
+    EXPECT_EQ(detail::MonotoneInY(c.points.data(), static_cast<int>(c.points.size())), c.expected);
 }
 
 const OutlineCase OutlineCases[] = {
@@ -287,6 +287,127 @@ INSTANTIATE_TEST_SUITE_P(Seeded, RandomFill, ::testing::ValuesIn(FillCases),
 INSTANTIATE_TEST_SUITE_P(Seeded, MonotoneFill, ::testing::ValuesIn(FillCases),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(Seeded, RandomPen, ::testing::ValuesIn(PenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The convex hull of the points, anticlockwise on the screen from its lowest-leftmost
+// point, no three of its corners in a line.
+std::vector<Point> Hull(std::vector<Point> points) {
+    std::sort(points.begin(), points.end(),
+              [](Point a, Point b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    const auto cross = [](Point o, Point a, Point b) {
+        return Wide{std::int64_t{a.x} - o.x} * (std::int64_t{b.y} - o.y) -
+               Wide{std::int64_t{a.y} - o.y} * (std::int64_t{b.x} - o.x);
+    };
+    std::vector<Point> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const Point p : points) {
+            while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0) {
+                hull.pop_back();
+            }
+            hull.push_back(p);
+        }
+        hull.pop_back();
+        std::reverse(points.begin(), points.end());
+    }
+    return hull;
+}
+
+// A convex outline as a face may have it: the hull of a few points, either way round,
+// from any corner, now and then with a corner repeated or a point added on an edge.
+std::vector<Point> ConvexPolygon(Coordinates& coordinates, const RandomCase& c,
+                                 std::mt19937& random) {
+    std::vector<Point> points(static_cast<std::size_t>(coordinates.Count(3, 9)));
+    for (Point& p : points) {
+        p = coordinates.Next(c.low, c.high);
+    }
+    std::vector<Point> hull = Hull(points);
+    if (hull.size() < 3) {
+        return points.size() == 3 ? points : std::vector<Point>{points[0], points[1], points[2]};
+    }
+    if (std::bernoulli_distribution(0.2)(random)) {
+        const std::size_t at = random() % hull.size();
+        hull.insert(hull.begin() + static_cast<std::ptrdiff_t>(at), hull[at]);
+    }
+    if (std::bernoulli_distribution(0.2)(random)) {
+        const std::size_t at = random() % hull.size();
+        const Point a = hull[at];
+        const Point b = hull[(at + 1) % hull.size()];
+        if ((a.x + b.x) % 2 == 0 && (a.y + b.y) % 2 == 0) {
+            hull.insert(hull.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                        Point{(a.x + b.x) / 2, (a.y + b.y) / 2});
+        }
+    }
+    if (std::bernoulli_distribution(0.5)(random)) {
+        std::reverse(hull.begin(), hull.end());
+    }
+    std::rotate(hull.begin(), hull.begin() + random() % hull.size(), hull.end());
+    return hull;
+}
+
+class OneColourFace : public ::testing::TestWithParam<RandomCase> {};
+
+// A face whose brush and pen are one colour, as every face of a frame is: convex ones on
+// the canvas are painted row by row from their outline, the rest (here, monotone ones that
+// are often not convex) by the fill and the pen.
+TEST_P(OneColourFace, AgreesWithTheNaiveRules) {
+    const RandomCase& c = GetParam();
+    Coordinates coordinates(c.seed, c.farChance);
+    std::mt19937 random(c.seed);
+    for (int shape = 0; shape < c.shapes; ++shape) {
+        std::vector<Point> points;
+        if (shape % 3 == 0) {
+            points = {coordinates.Next(c.low, c.high), coordinates.Next(c.low, c.high),
+                      coordinates.Next(c.low, c.high)};
+        } else if (shape % 3 == 1) {
+            points = ConvexPolygon(coordinates, c, random);
+        } else {
+            points = MonotonePolygon(coordinates, c, random);
+        }
+        Sketch sketch(Width, Height);
+        sketch.Use(Red, Red);
+        sketch.Polygon(points);
+        ASSERT_TRUE(SameImage(sketch.Picture(), NaiveFace(points, Red, Red)))
+            << "polygon" << Describe(points);
+    }
+}
+
+// Lattice points give collinear and repeated corners, flat and diagonal edges; the canvas
+// range long slivers; the wider ones faces cropped by the canvas.
+const RandomCase OneColourCases[] = {
+    {"Lattice", 31, 3000, 0, 9, 0.0},
+    {"OnTheCanvas", 32, 1500, 0, Height - 1, 0.0},
+    {"AroundTheCanvas", 33, 600, -16, Width + 16, 0.0},
+    {"FarCorners", 34, 200, 0, Height - 1, 0.2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Seeded, OneColourFace, ::testing::ValuesIn(OneColourCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Convex : public ::testing::TestWithParam<OutlineCase> {};
+
+// Which faces of one colour are painted from their outline alone.
+TEST_P(Convex, IsToldByItsTurns) {
+    const OutlineCase& c = GetParam();
+    EXPECT_EQ(detail::ConvexOutline(c.points.data(), static_cast<int>(c.points.size())),
+              c.expected);
+}
+
+const OutlineCase ConvexCases[] = {
+    {"Triangle", {{2, 2}, {12, 5}, {4, 11}}, true},
+    {"TriangleTheOtherWay", {{4, 11}, {12, 5}, {2, 2}}, true},
+    {"SquareWithACornerTwice", {{1, 1}, {6, 1}, {6, 1}, {6, 6}, {1, 6}}, true},
+    {"SquareWithAPointOnAnEdge", {{1, 1}, {4, 1}, {6, 1}, {6, 6}, {1, 6}}, true},
+    {"InALineAndBack", {{0, 0}, {10, 10}, {5, 5}}, false},
+    {"OnePoint", {{3, 3}, {3, 3}, {3, 3}}, false},
+    {"Notched", {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}, false},
+    {"NotchedFromTheSide", {{0, 0}, {10, 0}, {3, 5}, {10, 10}, {0, 10}}, false},
+    {"Star", {{20, 2}, {28, 27}, {7, 12}, {33, 12}, {12, 27}}, false},
+    {"SquareTwiceRound", {{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}, {5, 0}, {5, 5}, {0, 5}}, false},
+    {"Flat", {{0, 3}, {5, 3}, {9, 3}}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Convex, ::testing::ValuesIn(ConvexCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct ExtremeCase {

@@ -1,0 +1,161 @@
+#include "detail/line_steps.h"
+#include "detail/rasterizer.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <limits>
+
+namespace kyrolane::detail {
+
+namespace {
+
+// The most rows a face may span to be painted row by row from its outline; a taller one
+// takes the fill and the pen.
+constexpr int MaxReachRows = 1024;
+
+// How far the pen's pixels reach on each row of a face: the least and the greatest x.
+class RowReach {
+public:
+    RowReach(int top, int rows) : top(top) {
+        assert(rows >= 1 && rows <= MaxReachRows);
+        std::fill(reach.begin(), reach.begin() + rows,
+                  Reach{std::numeric_limits<std::int32_t>::max(),
+                        std::numeric_limits<std::int32_t>::min()});
+    }
+
+    void Run(std::int64_t row, std::int64_t from, std::int64_t to) {
+        Reach& r = reach[static_cast<std::size_t>(row - top)];
+        r.Left = std::min(r.Left, static_cast<std::int32_t>(std::min(from, to)));
+        r.Right = std::max(r.Right, static_cast<std::int32_t>(std::max(from, to)));
+    }
+    void Pixel(std::int64_t x, std::int64_t y) {
+        Reach& r = reach[static_cast<std::size_t>(y - top)];
+        r.Left = std::min(r.Left, static_cast<std::int32_t>(x));
+        r.Right = std::max(r.Right, static_cast<std::int32_t>(x));
+    }
+
+    // Pixels Left..Right of row `row`, none where Left > Right.
+    struct Reach {
+        std::int32_t Left;
+        std::int32_t Right;
+    };
+    const Reach& At(int row) const { return reach[static_cast<std::size_t>(row - top)]; }
+
+private:
+    int top;
+    std::array<Reach, MaxReachRows> reach;
+};
+
+} // namespace
+
+// Turning one way only (a straight continuation allowed, a turn back not) and going once
+// round (its y changes direction twice, see MonotoneInY) is what makes a closed outline a
+// convex polygon traced once. Coordinates are a canvas's, so that the products fit 64
+// bits.
+bool ConvexOutline(const Point* points, int count) {
+    assert(count <= MaxPolygonPoints);
+    struct Step {
+        std::int64_t X;
+        std::int64_t Y;
+    };
+    std::array<Step, MaxPolygonPoints> steps;
+    int m = 0;
+    for (int i = 0; i < count; ++i) {
+        const Point a = points[i];
+        const Point b = points[i + 1 < count ? i + 1 : 0];
+        assert(a.x > -(1 << 30) && a.x < (1 << 30) && a.y > -(1 << 30) && a.y < (1 << 30));
+        if (a.x != b.x || a.y != b.y) {
+            steps[m++] = Step{std::int64_t{b.x} - a.x, std::int64_t{b.y} - a.y};
+        }
+    }
+    if (m == 0) {
+        return false;
+    }
+    int turn = 0;
+    for (int i = 0; i < m; ++i) {
+        const Step u = steps[i];
+        const Step v = steps[i + 1 < m ? i + 1 : 0];
+        const std::int64_t cross = u.X * v.Y - u.Y * v.X;
+        if (cross == 0 && u.X * v.X + u.Y * v.Y < 0) {
+            return false;
+        }
+        const int sign = (cross > 0) - (cross < 0);
+        if (sign != 0 && turn != 0 && sign != turn) {
+            return false;
+        }
+        turn = sign != 0 ? sign : turn;
+    }
+    return MonotoneInY(points, count);
+}
+
+// A face whose brush and pen are of one colour shows the union of its fill and its
+// outline, whichever is painted first. For a convex face on the canvas that union is, on
+// every row, one run from the pen's leftmost pixel on the row to its rightmost, so the
+// face is painted by walking its outline as the pen does, noting how far each row
+// reaches, and writing each row once; the fill is not walked at all.
+//
+// Why. Let P be the closed convex polygon, E the pen's pixels (DrawLine's, the ends
+// included: each end of an edge begins the next edge that has a length) and F the fill's.
+// An X-major edge (|dx| >= |dy|) paints (x, y) for the x of its range when its exact y
+// there lies in (y - 1/2, y + 1/2]; a Y-major one paints (x, y) for the y of its range
+// when its exact x there lies in (x - 1/2, x + 1/2].
+// 1. Every integer point (x, y) of P has its pixel in E u F: inside P the fill has it,
+//    and a point on an edge is within 0 of the edge along either axis, so the pen has it.
+//    F holds only points of P.
+// 2. E u F is one run on each row y. Take pixels p < r < q of the row with p and q in
+//    E u F. P meets the row in [xl, xr] (E lies within the rows of P). If xl <= r <= xr,
+//    (r, y) is a point of P. Otherwise say r < xl (the other side is the mirror image):
+//    then (p, y) is not in P, so p is in E, painted by an edge S. S is not Y-major: its
+//    exact x on row y lies in P, at or right of xl > r >= p + 1, and more than 1/2 from
+//    p. So S is X-major and passes through (p, v) with v in (y - 1/2, y + 1/2]; the
+//    segment from there to (xl, y) lies in P and meets x = r at a height w in the same
+//    interval. P's vertical section at x = r holds w but not y: its top u lies in
+//    (y, y + 1/2], or its bottom in (y - 1/2, y). That end is not an integer, so not a
+//    corner, and lies inside one edge S'. If S' is X-major it paints (r, y). If it is
+//    Y-major (|dx| < |dy|) its rows include y, and on row y its exact x is less than
+//    1/2 from r, so it paints (r, y).
+// 3. F lies between the row's pen pixels: the point (xl, y) lies on an edge that paints
+//    a pixel of the row at or left of ceil(xl), the least x that F can hold there (a
+//    Y-major one rounds xl to the nearest; an X-major one, |slope| <= 1, paints floor(xl)
+//    or ceil(xl), whichever is within 1/2 of xl), and (xr, y) on one that paints at or
+//    right of floor(xr).
+// So the union on row y runs from E's least x there to its greatest.
+//
+// The walk takes the pen's own steps, so E is the pen's to the pixel. A face that is not
+// convex, not wholly on the canvas, or taller than the rows kept is left to the fill and
+// the pen: false.
+bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
+                          std::uint32_t pixel) {
+    if (count < 3) {
+        return false;
+    }
+    std::int32_t left = points[0].x;
+    std::int32_t right = points[0].x;
+    std::int32_t top = points[0].y;
+    std::int32_t bottom = points[0].y;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x);
+        right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y);
+        bottom = std::max(bottom, points[i].y);
+    }
+    if (left < 0 || top < 0 || right >= canvas.Width() || bottom >= canvas.Height() ||
+        bottom - top >= MaxReachRows || !ConvexOutline(points, count)) {
+        return false;
+    }
+    RowReach reach(top, bottom - top + 1);
+    for (int i = 0; i < count; ++i) {
+        pen::TraceLine(canvas, points[i], points[i + 1 < count ? i + 1 : 0], reach);
+    }
+    for (int y = top; y <= bottom; ++y) {
+        const RowReach::Reach& r = reach.At(y);
+        if (r.Left <= r.Right) {
+            FillSpan(canvas, y, r.Left, r.Right + 1, pixel);
+        }
+    }
+    return true;
+}
+
+} // namespace kyrolane::detail

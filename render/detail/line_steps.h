@@ -1,0 +1,254 @@
+#pragma once
+
+// How the pen steps along a line: the steps from one end to the other that land on the
+// canvas, and the pixel of each, handed to a sink as runs along a row and single pixels.
+// The pen paints what the sink is given; a face of one colour only gathers, row by row,
+// how far the pixels reach (see PaintOneColourConvex).
+//
+// A sink has Run(row, from, to), the pixels from..to of the row, both included and in
+// either order, and Pixel(x, y).
+
+#include "render/detail/canvas.h"
+#include "render/detail/wide_int.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <limits>
+
+namespace kyrolane::detail::pen {
+
+// Steps First..End-1 of a line, counted from its first point along the major axis.
+struct StepRange {
+    std::int64_t First = 0;
+    std::int64_t End = 0;
+
+    bool Empty() const { return First >= End; }
+    StepRange Meet(StepRange other) const {
+        return {std::max(First, other.First), std::min(End, other.End)};
+    }
+};
+
+// The steps of n whose major coordinate major0 + sign * i lies in 0..limit-1.
+inline StepRange MajorRange(std::int64_t major0, int sign, std::int64_t n, std::int64_t limit) {
+    if (sign > 0) {
+        return {std::max<std::int64_t>(0, -major0), std::min(n, limit - major0)};
+    }
+    return {std::max<std::int64_t>(0, major0 - limit + 1), std::min(n, major0 + 1)};
+}
+
+// Step i's minor coordinate is minor0 + ceil((2 i d - n) / 2n): the exact position
+// minor0 + i d / n rounded to the nearest integer, an exact half going to the smaller
+// coordinate whichever way the line runs. It lies in 0..limit-1 exactly when
+// c1 < 2 d i <= c2, and being monotonic in i those steps form one range, found here
+// without walking the ones outside.
+inline StepRange MinorRange(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t limit) {
+    const Int128 c1 = Int128{2} * n * (-minor0 - 1) + n;
+    const Int128 c2 = Int128{2} * n * (limit - minor0 - 1) + n;
+    const Int128 m = Int128{2} * d;
+    Int128 first = 0;
+    Int128 end = 0;
+    if (m > 0) {
+        first = FloorDiv(c1, m) + 1;
+        end = FloorDiv(c2, m) + 1;
+    } else if (m < 0) {
+        first = CeilDiv(c2, m);
+        end = CeilDiv(c1, m);
+    } else if (c1 < 0 && c2 >= 0) {
+        end = n;
+    }
+    return {static_cast<std::int64_t>(Clamp(first, 0, n)),
+            static_cast<std::int64_t>(Clamp(end, 0, n))};
+}
+
+// The minor coordinate from step `first` on. Only the start needs 128 bits (i d reaches
+// 2^64); then the remainder num - offset * 2n stays in (-2n, 0] and one correction a step
+// keeps it there, since |2d| <= 2n.
+class MinorStepper {
+public:
+    MinorStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
+        : step(2 * d), den(2 * n) {
+        // At the first point the offset is ceil(-n / 2n) = 0.
+        if (first == 0) {
+            minor = minor0;
+            rem = -n;
+            return;
+        }
+        const Int128 num = Int128{2} * first * d - n;
+        const Int128 offset = CeilDiv(num, den);
+        minor = static_cast<std::int64_t>(minor0 + offset);
+        rem = static_cast<std::int64_t>(num - offset * den);
+    }
+
+    std::int64_t Minor() const { return minor; }
+    // Without a branch: when the minor coordinate moves follows the slope, which a branch
+    // predictor guesses wrong about as often as right.
+    void Next() {
+        rem += step;
+        const bool up = rem > 0;
+        const bool down = rem <= -den;
+        rem += (down ? den : 0) - (up ? den : 0);
+        minor += up - down;
+    }
+
+private:
+    std::int64_t minor = 0;
+    std::int64_t rem = 0;
+    std::int64_t step;
+    std::int64_t den;
+};
+
+// The same minor coordinates in 32.32 fixed point, for lines of at most 2^15 steps (every
+// line whose ends are on a canvas of the layer's largest size): one addition a step and
+// no remainder to carry. With the slope s = floor(2^32 d / n), acc starts at
+// floor(2^32 first d / n) - 2^31 and grows by s a step, so it trails the exact
+// F(i) = 2^32 (i d / n - 1/2) by less than 1 + (i - first) <= n. F(i) is a multiple of
+// 2^31 / n, so when it is not a multiple of 2^32 it lies at least 2^31 / n above the one
+// below, more than n when n^2 <= 2^31: ceil(acc / 2^32) is then ceil(F / 2^32), the exact
+// ceil((2 i d - n) / 2n); when F is a multiple of 2^32, acc lies within n < 2^32 below it
+// and has the same ceiling.
+class FixedStepper {
+public:
+    static constexpr std::int64_t MaxSteps = std::int64_t{1} << 15;
+
+    FixedStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
+        : base(minor0), slope(FloorDivIn(d * One, n)) {
+        assert(n <= MaxSteps && first < n);
+        acc = FloorDivIn(first * d * One, n) - One / 2;
+    }
+
+    // ceil(acc / 2^32); >> rounds towards minus infinity.
+    std::int64_t Minor() const { return base + ((acc + (One - 1)) >> 32); }
+    void Next() { acc += slope; }
+    void Skip(std::int64_t steps) { acc += steps * slope; }
+
+    // How many steps from this one on keep its minor coordinate m, found in the same
+    // integers as the steps take: with c = ceil(acc / 2^32), acc <= c 2^32, and a rising
+    // line leaves row m at the first k with acc + k s > c 2^32, a falling one at the first
+    // k with acc + k s <= (c - 1) 2^32.
+    std::int64_t StepsInRow() const {
+        const std::int64_t c = (acc + (One - 1)) >> 32;
+        if (slope > 0) {
+            return FloorDivIn(c * One - acc, slope) + 1;
+        }
+        if (slope < 0) {
+            return CeilDivIn(acc - (c - 1) * One, -slope);
+        }
+        return std::numeric_limits<std::int64_t>::max();
+    }
+
+private:
+    static constexpr std::int64_t One = std::int64_t{1} << 32;
+    std::int64_t base;
+    std::int64_t slope;
+    std::int64_t acc = 0;
+};
+
+inline bool OnCanvas(const Canvas& canvas, Point p) {
+    return p.x >= 0 && p.x < canvas.Width() && p.y >= 0 && p.y < canvas.Height();
+}
+
+// The steps of the line from a to b that land on the canvas. With both ends on it that is
+// every step: the major coordinate runs between the ends' and the minor one, the nearest
+// integer to a point between theirs, lies between them too.
+inline StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int64_t major0,
+                        std::int64_t minor0, std::int64_t dMinor, int sign, std::int64_t n,
+                        std::int64_t majorLimit, std::int64_t minorLimit) {
+    if (OnCanvas(canvas, a) && OnCanvas(canvas, b)) {
+        return {0, n};
+    }
+    return MajorRange(major0, sign, n, majorLimit).Meet(MinorRange(minor0, dMinor, n, minorLimit));
+}
+
+// |dx| >= |dy|: the steps that stay on one row are written as one span.
+template <typename Stepper, typename Sink>
+void RunsAlongX(std::int64_t x0, int sign, StepRange steps, Stepper y, Sink& sink) {
+    std::int64_t x = x0 + sign * steps.First;
+    std::int64_t runFrom = x;
+    std::int64_t runRow = y.Minor();
+    for (std::int64_t i = steps.First; i < steps.End; ++i, x += sign, y.Next()) {
+        if (y.Minor() != runRow) {
+            sink.Run(runRow, runFrom, x - sign);
+            runFrom = x;
+            runRow = y.Minor();
+        }
+    }
+    sink.Run(runRow, runFrom, x - sign);
+}
+
+// A shallow line's runs are long: each is measured in one division instead of being walked
+// a step at a time.
+template <typename Sink>
+void RowsAlongX(std::int64_t x0, int sign, StepRange steps, FixedStepper y, Sink& sink) {
+    std::int64_t i = steps.First;
+    std::int64_t x = x0 + sign * i;
+    while (i < steps.End) {
+        const std::int64_t k = std::min(y.StepsInRow(), steps.End - i);
+        assert(k >= 1);
+        sink.Run(y.Minor(), x, x + sign * (k - 1));
+        i += k;
+        x += sign * k;
+        y.Skip(k);
+    }
+}
+
+// |dy| > |dx|: one pixel a row.
+template <typename Stepper, typename Sink>
+void PixelsAlongY(std::int64_t y0, int sign, StepRange steps, Stepper x, Sink& sink) {
+    std::int64_t y = y0 + sign * steps.First;
+    for (std::int64_t i = steps.First; i < steps.End; ++i, y += sign, x.Next()) {
+        sink.Pixel(x.Minor(), y);
+    }
+}
+
+template <typename Sink>
+void TraceAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
+                 Sink& sink) {
+    const std::int64_t n = dx > 0 ? dx : -dx;
+    const int sign = dx > 0 ? 1 : -1;
+    const StepRange steps =
+        StepsOnCanvas(canvas, a, b, a.x, a.y, dy, sign, n, canvas.Width(), canvas.Height());
+    if (steps.Empty()) {
+        return;
+    }
+    if (n <= FixedStepper::MaxSteps && 4 * (dy < 0 ? -dy : dy) <= n) {
+        RowsAlongX(a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), sink);
+    } else if (n <= FixedStepper::MaxSteps) {
+        RunsAlongX(a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), sink);
+    } else {
+        RunsAlongX(a.x, sign, steps, MinorStepper(a.y, dy, n, steps.First), sink);
+    }
+}
+
+template <typename Sink>
+void TraceAlongY(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
+                 Sink& sink) {
+    const std::int64_t n = dy > 0 ? dy : -dy;
+    const int sign = dy > 0 ? 1 : -1;
+    const StepRange steps =
+        StepsOnCanvas(canvas, a, b, a.y, a.x, dx, sign, n, canvas.Height(), canvas.Width());
+    if (steps.Empty()) {
+        return;
+    }
+    if (n <= FixedStepper::MaxSteps) {
+        PixelsAlongY(a.y, sign, steps, FixedStepper(a.x, dx, n, steps.First), sink);
+    } else {
+        PixelsAlongY(a.y, sign, steps, MinorStepper(a.x, dx, n, steps.First), sink);
+    }
+}
+
+// The pen from a to b, a painted and b not, one pixel per step along the major axis.
+template <typename Sink> void TraceLine(const Canvas& canvas, Point a, Point b, Sink& sink) {
+    const std::int64_t dx = std::int64_t{b.x} - a.x;
+    const std::int64_t dy = std::int64_t{b.y} - a.y;
+    if (dx == 0 && dy == 0) {
+        return;
+    }
+    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+        TraceAlongX(canvas, a, b, dx, dy, sink);
+    } else {
+        TraceAlongY(canvas, a, b, dx, dy, sink);
+    }
+}
+
+} // namespace kyrolane::detail::pen
