@@ -2,53 +2,11 @@
 #include "detail/rasterizer.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
 
 namespace kyrolane::detail {
-
-namespace {
-
-// The most rows a face may span to be painted row by row from its outline; a taller one
-// takes the fill and the pen.
-constexpr int MaxReachRows = 1024;
-
-// How far the pen's pixels reach on each row of a face: the least and the greatest x.
-class RowReach {
-public:
-    RowReach(int top, int rows) : top(top) {
-        assert(rows >= 1 && rows <= MaxReachRows);
-        std::fill(reach.begin(), reach.begin() + rows,
-                  Reach{std::numeric_limits<std::int32_t>::max(),
-                        std::numeric_limits<std::int32_t>::min()});
-    }
-
-    void Run(std::int64_t row, std::int64_t from, std::int64_t to) {
-        Reach& r = reach[static_cast<std::size_t>(row - top)];
-        r.Left = std::min(r.Left, static_cast<std::int32_t>(std::min(from, to)));
-        r.Right = std::max(r.Right, static_cast<std::int32_t>(std::max(from, to)));
-    }
-    void Pixel(std::int64_t x, std::int64_t y) {
-        Reach& r = reach[static_cast<std::size_t>(y - top)];
-        r.Left = std::min(r.Left, static_cast<std::int32_t>(x));
-        r.Right = std::max(r.Right, static_cast<std::int32_t>(x));
-    }
-
-    // Pixels Left..Right of row `row`, none where Left > Right.
-    struct Reach {
-        std::int32_t Left;
-        std::int32_t Right;
-    };
-    const Reach& At(int row) const { return reach[static_cast<std::size_t>(row - top)]; }
-
-private:
-    int top;
-    std::array<Reach, MaxReachRows> reach;
-};
-
-} // namespace
 
 // Turning one way only (a straight continuation allowed, a turn back not) and going once
 // round (its y changes direction twice, see MonotoneInY) is what makes a closed outline a
@@ -123,11 +81,8 @@ bool ConvexOutline(const Point* points, int count) {
 //    right of floor(xr).
 // So the union on row y runs from E's least x there to its greatest.
 //
-// The walk takes the pen's own steps, so E is the pen's to the pixel. A face that is not
-// convex, not wholly on the canvas, or taller than the rows kept is left to the fill and
-// the pen: false.
-bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
-                          std::uint32_t pixel) {
+// The walk takes the pen's own steps, so E is the pen's to the pixel.
+bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     if (count < 3) {
         return false;
     }
@@ -141,16 +96,32 @@ bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
         top = std::min(top, points[i].y);
         bottom = std::max(bottom, points[i].y);
     }
-    if (left < 0 || top < 0 || right >= canvas.Width() || bottom >= canvas.Height() ||
-        bottom - top >= MaxReachRows || !ConvexOutline(points, count)) {
+    if (left < 0 || top < 0 || right >= width || bottom >= height || bottom - top >= MaxRows ||
+        !ConvexOutline(points, count)) {
         return false;
     }
-    RowReach reach(top, bottom - top + 1);
+    first = top;
+    last = bottom;
+    std::fill(
+        spans.begin(), spans.begin() + (bottom - top + 1),
+        Span{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()});
+    // Every point is on the canvas, so the pen takes every step and writes nothing: the
+    // canvas gives only its size.
+    const Canvas bounds(nullptr, width, height);
     for (int i = 0; i < count; ++i) {
-        pen::TraceLine(canvas, points[i], points[i + 1 < count ? i + 1 : 0], reach);
+        pen::TraceLine(bounds, points[i], points[i + 1 < count ? i + 1 : 0], *this);
     }
-    for (int y = top; y <= bottom; ++y) {
-        const RowReach::Reach& r = reach.At(y);
+    return true;
+}
+
+bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
+                          std::uint32_t pixel) {
+    ConvexRows rows;
+    if (!rows.Trace(canvas.Width(), canvas.Height(), points, count)) {
+        return false;
+    }
+    for (int y = rows.Top(); y <= rows.Bottom(); ++y) {
+        const ConvexRows::Span& r = rows.At(y);
         if (r.Left <= r.Right) {
             FillSpan(canvas, y, r.Left, r.Right + 1, pixel);
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 
 namespace kyrolane {
@@ -44,9 +45,11 @@ BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length, std::
 // overwritten before it has been read.
 // A source whose background is still a pattern gives the pattern for the columns outside
 // its rows' runs.
+// Faces that a source bitmap keeps are laid over each row as it is copied.
 void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
-               const detail::Canvas& from, const detail::Backdrop* pattern, std::int64_t fromX,
-               std::int64_t fromY, BlockRange rows, std::int64_t count) {
+               const detail::Canvas& from, const detail::Backdrop* pattern,
+               const detail::PendingFaces* faces, std::int64_t fromX, std::int64_t fromY,
+               BlockRange rows, std::int64_t count) {
     const bool upwards = to.SamePixels(from) && toY > fromY;
     for (std::int64_t k = rows.First; k < rows.End; ++k) {
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
@@ -59,7 +62,22 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
             detail::CopySpan(to, static_cast<int>(toX), toRow, from, static_cast<int>(fromX),
                              fromRow, static_cast<int>(count));
         }
+        if (faces != nullptr && !faces->Empty()) {
+            faces->LayOver(fromRow, static_cast<int>(fromX), static_cast<int>(count),
+                           to.Row(toRow) + toX);
+        }
     }
+}
+
+// A bitmap's kept faces written into its pixels, over what lies beneath them.
+void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
+                   std::vector<std::uint32_t>& pixels, int width) {
+    if (faces.Empty()) {
+        return;
+    }
+    background.RevealAll(pixels.data());
+    faces.WriteInto(pixels.data(), width);
+    faces.Clear();
 }
 
 } // namespace
@@ -67,8 +85,8 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
 // A fresh memory context holds a 1 x 1 bitmap, a white brush and a black pen, as the
 // classic calls have it, so that what SelectObject displaces can always be put back.
 Gdi::Gdi() {
-    stockBitmap = bitmaps.Add(
-        BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0, detail::Backdrop(1, 1)});
+    stockBitmap = bitmaps.Add(BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0,
+                                         detail::Backdrop(1, 1), detail::PendingFaces(1)});
     whiteBrush = brushes.Add(ToolSlot{PixelOf({255, 255, 255}), 0});
     nullBrush = brushes.Add(ToolSlot{std::nullopt, 0});
     blackPen = pens.Add(ToolSlot{PixelOf({0, 0, 0}), 0});
@@ -143,7 +161,9 @@ BitmapHandle Gdi::CreateCompatibleBitmap(DcHandle dc, int width, int height) {
     const std::uint16_t id =
         bitmaps.Add(BitmapSlot{width, height, {}, 0, detail::Backdrop(width, height)});
     if (id != 0) {
-        bitmaps.Find(id)->Pixels.assign(static_cast<std::size_t>(width) * height, Black);
+        BitmapSlot& bitmap = *bitmaps.Find(id);
+        bitmap.Pixels.assign(static_cast<std::size_t>(width) * height, Black);
+        bitmap.Faces = detail::PendingFaces(height);
         NotePeaks();
     }
     return BitmapHandle{id};
@@ -247,6 +267,7 @@ bool Gdi::Rectangle(DcHandle dc, int left, int top, int right, int bottom) {
         return false;
     }
     if (!CoversBitmap(*slot, left, top, right, bottom)) {
+        WriteOut(*slot);
         RevealUnder(*slot, std::min(left, right), std::min(top, bottom), std::max(left, right),
                     std::max(top, bottom));
         PaintRectangle(CanvasOf(*slot), left, top, right, bottom, StyleOf(*slot));
@@ -259,6 +280,10 @@ bool Gdi::Polygon(DcHandle dc, const Point* points, int count) {
     if (slot == nullptr || points == nullptr || count < 2 || count > MaxPolygonPoints) {
         return false;
     }
+    if (KeepFace(*slot, points, count)) {
+        return true;
+    }
+    WriteOut(*slot);
     RevealUnder(*slot, points, count);
     PaintPolygon(CanvasOf(*slot), points, count, StyleOf(*slot));
     return true;
@@ -270,6 +295,12 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     const DcSlot* from = dcs.Find(source.Id);
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width < 0 || height < 0) {
         return false;
+    }
+    // A bitmap copied into, and one copied from into another bitmap, have their faces
+    // written out; a copy to a window lays them over the rows it copies.
+    if (to->Window == 0) {
+        WriteOut(*to);
+        WriteOut(*from);
     }
     // Within one bitmap the rows are copied in memory, so its background is written out
     // first.
@@ -283,9 +314,10 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     const BlockRange rows = Inside(y, sy, height, toCanvas.Height(), fromCanvas.Height());
     if (cols.First < cols.End && rows.First < rows.End) {
         RevealUnder(*to, x + cols.First, y + rows.First, x + cols.End, y + rows.End);
-        const detail::Backdrop* pattern =
-            from->Window == 0 ? &bitmaps.Find(from->Bitmap)->Background : nullptr;
-        CopyBlock(toCanvas, x + cols.First, y, fromCanvas, pattern, sx + cols.First, sy, rows,
+        const BitmapSlot* source = from->Window == 0 ? bitmaps.Find(from->Bitmap) : nullptr;
+        CopyBlock(toCanvas, x + cols.First, y, fromCanvas,
+                  source != nullptr ? &source->Background : nullptr,
+                  source != nullptr ? &source->Faces : nullptr, sx + cols.First, sy, rows,
                   cols.End - cols.First);
     }
     if (to->Window != 0) {
@@ -336,6 +368,7 @@ const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
     if (slot == nullptr || bitmap.Id == stockBitmap || y < 0 || y >= slot->Height) {
         return nullptr;
     }
+    WriteOutFaces(slot->Background, slot->Faces, slot->Pixels, slot->Width);
     std::uint32_t* row = slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
     if (slot->Background.Active()) {
         slot->Background.RevealRow(row, y);
@@ -402,6 +435,41 @@ void Gdi::RevealUnder(const DcSlot& dc, const Point* points, int count) {
     RevealUnder(dc, left, top, right + 1, bottom + 1);
 }
 
+// A convex face of one colour wholly on a memory context's bitmap is kept as its runs
+// (pending_faces.h) instead of being painted.
+bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
+    if (dc.Window != 0) {
+        return false;
+    }
+    const ShapeStyle style = StyleOf(dc);
+    if (!style.Fill || !style.Line || *style.Fill != *style.Line) {
+        return false;
+    }
+    BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
+    detail::ConvexRows face;
+    if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
+        return false;
+    }
+    const int rows = face.Bottom() - face.Top() + 1;
+    if (!bitmap.Faces.Fits(rows)) {
+        WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
+    }
+    // A face fits an empty bitmap's room, which holds more runs than the bitmap has rows.
+    assert(bitmap.Faces.Fits(rows));
+    bitmap.Faces.Add(face, *style.Fill);
+    return true;
+}
+
+// What a memory context's bitmap keeps, written into its pixels before anything else
+// draws there.
+void Gdi::WriteOut(const DcSlot& dc) {
+    if (dc.Window != 0) {
+        return;
+    }
+    BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
+    WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
+}
+
 // A Rectangle over the whole of a memory context's bitmap, with a brush and a pen, paints
 // every pixel: the pen's ring and the brush inside it. It becomes the bitmap's background
 // pattern instead of being written.
@@ -417,6 +485,7 @@ bool Gdi::CoversBitmap(const DcSlot& dc, int left, int top, int right, int botto
         return false;
     }
     bitmap.Background.Cover(*style.Fill, *style.Line);
+    bitmap.Faces.Clear();
     return true;
 }
 

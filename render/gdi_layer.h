@@ -2,6 +2,7 @@
 
 #include "render/detail/backdrop.h"
 #include "render/detail/handle_table.h"
+#include "render/detail/pending_faces.h"
 #include "render/gdi.h"
 
 #include <cstdint>
@@ -44,8 +45,8 @@ public:
     [[nodiscard]] bool DeleteObject(ObjectHandle object);
     [[nodiscard]] bool Rectangle(DcHandle dc, int left, int top, int right, int bottom);
     [[nodiscard]] bool Polygon(DcHandle dc, const Point* points, int count);
-    [[nodiscard]] bool BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle source, int sx, int sy,
-                std::uint32_t rop);
+    [[nodiscard]] bool BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle source,
+                              int sx, int sy, std::uint32_t rop);
 
     // Live objects of each kind, so that tests can see leaks; stock objects do not count.
     int LiveObjects(ObjectKind kind) const;
@@ -85,6 +86,7 @@ private:
         std::vector<std::uint32_t> Pixels;
         int Selections = 0;
         detail::Backdrop Background;
+        detail::PendingFaces Faces;
     };
     // A pen or a brush: the pixel it paints, none for the null ones.
     struct ToolSlot {
@@ -105,6 +107,8 @@ private:
     void RevealUnder(const DcSlot& dc, std::int64_t left, std::int64_t top, std::int64_t right,
                      std::int64_t bottom);
     void RevealUnder(const DcSlot& dc, const Point* points, int count);
+    bool KeepFace(const DcSlot& dc, const Point* points, int count);
+    void WriteOut(const DcSlot& dc);
     ShapeStyle StyleOf(const DcSlot& dc) const;
     bool IsStock(ObjectHandle object) const;
     void NotePeaks();

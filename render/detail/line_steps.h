@@ -42,7 +42,8 @@ inline StepRange MajorRange(std::int64_t major0, int sign, std::int64_t n, std::
 // coordinate whichever way the line runs. It lies in 0..limit-1 exactly when
 // c1 < 2 d i <= c2, and being monotonic in i those steps form one range, found here
 // without walking the ones outside.
-inline StepRange MinorRange(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t limit) {
+inline StepRange MinorRange(std::int64_t minor0, std::int64_t d, std::int64_t n,
+                            std::int64_t limit) {
     const Int128 c1 = Int128{2} * n * (-minor0 - 1) + n;
     const Int128 c2 = Int128{2} * n * (limit - minor0 - 1) + n;
     const Int128 m = Int128{2} * d;
@@ -152,8 +153,8 @@ inline bool OnCanvas(const Canvas& canvas, Point p) {
 // every step: the major coordinate runs between the ends' and the minor one, the nearest
 // integer to a point between theirs, lies between them too.
 inline StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int64_t major0,
-                        std::int64_t minor0, std::int64_t dMinor, int sign, std::int64_t n,
-                        std::int64_t majorLimit, std::int64_t minorLimit) {
+                               std::int64_t minor0, std::int64_t dMinor, int sign, std::int64_t n,
+                               std::int64_t majorLimit, std::int64_t minorLimit) {
     if (OnCanvas(canvas, a) && OnCanvas(canvas, b)) {
         return {0, n};
     }

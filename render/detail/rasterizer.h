@@ -8,6 +8,8 @@
 #include "render/detail/canvas.h"
 #include "render/gdi.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -39,6 +41,45 @@ bool MonotoneInY(const Point* points, int count);
 // Whether the closed outline is a convex polygon traced once: it turns one way only, with
 // no turn back, and goes once round. Coordinates must be a canvas's (below 2^30).
 bool ConvexOutline(const Point* points, int count);
+
+// The pixels of a convex polygon that lies wholly on a canvas, painted with a brush and a
+// pen of one colour: on each row one run, from the outline's leftmost pixel on the row to
+// its rightmost (convex_face.cpp says why).
+class ConvexRows {
+public:
+    // The most rows such a polygon may span; a taller one takes the fill and the pen.
+    static constexpr int MaxRows = 1024;
+
+    struct Span {
+        std::int32_t Left;
+        std::int32_t Right;
+    };
+
+    // Whether the polygon is such a one on a canvas of this size; then its spans are kept
+    // for rows Top()..Bottom().
+    bool Trace(int width, int height, const Point* points, int count);
+    int Top() const { return first; }
+    int Bottom() const { return last; }
+    // Pixels Left..Right of row y, both included; none when Left > Right.
+    const Span& At(int y) const { return spans[static_cast<std::size_t>(y - first)]; }
+
+    // What the pen's steps hand over while tracing (pen::TraceLine's sink).
+    void Run(std::int64_t row, std::int64_t from, std::int64_t to) {
+        Reach(row, from < to ? from : to, from < to ? to : from);
+    }
+    void Pixel(std::int64_t x, std::int64_t y) { Reach(y, x, x); }
+
+private:
+    void Reach(std::int64_t row, std::int64_t from, std::int64_t to) {
+        Span& r = spans[static_cast<std::size_t>(row - first)];
+        r.Left = from < r.Left ? static_cast<std::int32_t>(from) : r.Left;
+        r.Right = to > r.Right ? static_cast<std::int32_t>(to) : r.Right;
+    }
+
+    int first = 0;
+    int last = -1;
+    std::array<Span, MaxRows> spans;
+};
 
 // Paints a convex polygon wholly on the canvas with its brush and pen of one colour, the
 // same pixels as its fill and outline, and says true; says false, painting nothing, for

@@ -159,7 +159,7 @@ TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
     for (int sequence = 0; sequence < 40; ++sequence) {
         Twins twins(w, h);
         for (int step = 0; step < 12; ++step) {
-            switch (pick(0, 6)) {
+            switch (pick(0, 7)) {
             case 0:
             case 1: {
                 twins.UseTools(pick(0, 4) > 0 ? colours[pick(0, 4)] : colour(),
@@ -193,6 +193,15 @@ TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
                 }
                 break;
             }
+            case 7: {
+                // A face as a frame draws it: one colour, a triangle on the bitmap.
+                const Colour one = colours[pick(0, 4)];
+                twins.UseTools(one, one);
+                twins.Polygon({{pick(0, w - 1), pick(0, h - 1)},
+                               {pick(0, w - 1), pick(0, h - 1)},
+                               {pick(0, w - 1), pick(0, h - 1)}});
+                break;
+            }
             }
             ASSERT_TRUE(twins.SameWhenCopied(pick(-2, w), pick(-2, h), pick(0, w + 2),
                                              pick(0, h + 2), pick(-2, w), pick(-2, h)))
@@ -201,6 +210,26 @@ TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
         ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0)) << "sequence " << sequence;
         ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
     }
+}
+
+// More faces than a bitmap keeps room for: the first ones are written out when the room is
+// full, and the later ones kept over them. The first face is the only one on the left.
+TEST(Background, KeepsFacesBeyondItsRoom) {
+    constexpr int w = 9;
+    constexpr int h = 3;
+    Twins twins(w, h);
+    twins.UseTools(Blue, White);
+    twins.Rectangle(0, 0, w, h);
+    twins.UseTools(Green, Green);
+    twins.Polygon({{0, 0}, {3, 1}, {1, 2}});
+    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    for (int face = 0; face < 400; ++face) {
+        const Colour one = colours[face % 5];
+        twins.UseTools(one, one);
+        twins.Polygon({{5 + face % 2, 0}, {8, 1 + face % 2}, {6, h - 1}});
+    }
+    EXPECT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0));
+    EXPECT_TRUE(twins.SameWhenRead());
 }
 
 // 1 x 1 and the single rows and columns are the sizes where the whole-bitmap Rectangle is
