@@ -10,10 +10,20 @@ namespace kyrolane::detail {
 
 // Turning one way only (a straight continuation allowed, a turn back not) and going once
 // round (its y changes direction twice, see MonotoneInY) is what makes a closed outline a
-// convex polygon traced once. Coordinates are a canvas's, so that the products fit 64
-// bits.
+// convex polygon traced once. An outline whose points all lie on one line, not all at one
+// point, bounds no area: its polygon is the segment between its two farthest points,
+// which its edges cover. Three points are always one or the other. Coordinates are a
+// canvas's, so that the products fit 64 bits.
 bool ConvexOutline(const Point* points, int count) {
     assert(count <= MaxPolygonPoints);
+    for (int i = 0; i < count; ++i) {
+        assert(points[i].x > -(1 << 30) && points[i].x < (1 << 30) &&
+               points[i].y > -(1 << 30) && points[i].y < (1 << 30));
+    }
+    if (count == 3) {
+        const Point a = points[0];
+        return !(a == points[1] && a == points[2]);
+    }
     struct Step {
         std::int64_t X;
         std::int64_t Y;
@@ -23,7 +33,6 @@ bool ConvexOutline(const Point* points, int count) {
     for (int i = 0; i < count; ++i) {
         const Point a = points[i];
         const Point b = points[i + 1 < count ? i + 1 : 0];
-        assert(a.x > -(1 << 30) && a.x < (1 << 30) && a.y > -(1 << 30) && a.y < (1 << 30));
         if (a.x != b.x || a.y != b.y) {
             steps[m++] = Step{std::int64_t{b.x} - a.x, std::int64_t{b.y} - a.y};
         }
@@ -32,20 +41,20 @@ bool ConvexOutline(const Point* points, int count) {
         return false;
     }
     int turn = 0;
+    bool turnsBack = false;
     for (int i = 0; i < m; ++i) {
         const Step u = steps[i];
         const Step v = steps[i + 1 < m ? i + 1 : 0];
         const std::int64_t cross = u.X * v.Y - u.Y * v.X;
-        if (cross == 0 && u.X * v.X + u.Y * v.Y < 0) {
-            return false;
-        }
+        turnsBack |= cross == 0 && u.X * v.X + u.Y * v.Y < 0;
         const int sign = (cross > 0) - (cross < 0);
         if (sign != 0 && turn != 0 && sign != turn) {
             return false;
         }
         turn = sign != 0 ? sign : turn;
     }
-    return MonotoneInY(points, count);
+    // No turn at all: every step lies along the first, so every point on one line.
+    return turn == 0 || (!turnsBack && MonotoneInY(points, count));
 }
 
 // A face whose brush and pen are of one colour shows the union of its fill and its
@@ -54,14 +63,14 @@ bool ConvexOutline(const Point* points, int count) {
 // face is painted by walking its outline as the pen does, noting how far each row
 // reaches, and writing each row once; the fill is not walked at all.
 //
-// Why. Let P be the closed convex polygon, E the pen's pixels (DrawLine's, the ends
+// Why. Let P be the closed convex polygon (the segment, for points on one line), E the pen's pixels (DrawLine's, the ends
 // included: each end of an edge begins the next edge that has a length) and F the fill's.
 // An X-major edge (|dx| >= |dy|) paints (x, y) for the x of its range when its exact y
 // there lies in (y - 1/2, y + 1/2]; a Y-major one paints (x, y) for the y of its range
 // when its exact x there lies in (x - 1/2, x + 1/2].
 // 1. Every integer point (x, y) of P has its pixel in E u F: inside P the fill has it,
 //    and a point on an edge is within 0 of the edge along either axis, so the pen has it.
-//    F holds only points of P.
+//    F holds only points of P (none, for a segment: a row's crossings are then at one x).
 // 2. E u F is one run on each row y. Take pixels p < r < q of the row with p and q in
 //    E u F. P meets the row in [xl, xr] (E lies within the rows of P). If xl <= r <= xr,
 //    (r, y) is a point of P. Otherwise say r < xl (the other side is the mirror image):
@@ -71,7 +80,7 @@ bool ConvexOutline(const Point* points, int count) {
 //    segment from there to (xl, y) lies in P and meets x = r at a height w in the same
 //    interval. P's vertical section at x = r holds w but not y: its top u lies in
 //    (y, y + 1/2], or its bottom in (y - 1/2, y). That end is not an integer, so not a
-//    corner, and lies inside one edge S'. If S' is X-major it paints (r, y). If it is
+//    corner, and lies inside an edge S'. If S' is X-major it paints (r, y). If it is
 //    Y-major (|dx| < |dy|) its rows include y, and on row y its exact x is less than
 //    1/2 from r, so it paints (r, y).
 // 3. F lies between the row's pen pixels: the point (xl, y) lies on an edge that paints
@@ -82,6 +91,27 @@ bool ConvexOutline(const Point* points, int count) {
 // So the union on row y runs from E's least x there to its greatest.
 //
 // The walk takes the pen's own steps, so E is the pen's to the pixel.
+namespace {
+
+// The pen's sink while tracing: how far each row reaches. Held apart from the rows' own
+// numbers, so that a store of a reach cannot be taken for a change of them.
+struct Reacher {
+    ConvexRows::Span* spans;
+    std::int64_t top;
+
+    void Reach(std::int64_t row, std::int64_t from, std::int64_t to) const {
+        ConvexRows::Span& r = spans[row - top];
+        r.Left = from < r.Left ? static_cast<std::int32_t>(from) : r.Left;
+        r.Right = to > r.Right ? static_cast<std::int32_t>(to) : r.Right;
+    }
+    void Run(std::int64_t row, std::int64_t from, std::int64_t to) const {
+        Reach(row, from < to ? from : to, from < to ? to : from);
+    }
+    void Pixel(std::int64_t x, std::int64_t y) const { Reach(y, x, x); }
+};
+
+} // namespace
+
 bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     if (count < 3) {
         return false;
@@ -108,8 +138,9 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     // Every point is on the canvas, so the pen takes every step and writes nothing: the
     // canvas gives only its size.
     const Canvas bounds(nullptr, width, height);
+    Reacher reacher{spans.data(), top};
     for (int i = 0; i < count; ++i) {
-        pen::TraceLine(bounds, points[i], points[i + 1 < count ? i + 1 : 0], *this);
+        pen::TraceLine(bounds, points[i], points[i + 1 < count ? i + 1 : 0], reacher);
     }
     return true;
 }

@@ -69,14 +69,18 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
     }
 }
 
-// A bitmap's kept faces written into its pixels, over what lies beneath them.
+// A bitmap's kept faces written into its pixels, with the background pattern written
+// out first under each row's runs only.
 void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
                    std::vector<std::uint32_t>& pixels, int width) {
     if (faces.Empty()) {
         return;
     }
-    background.RevealAll(pixels.data());
-    faces.WriteInto(pixels.data(), width);
+    faces.WriteInto(pixels.data(), width, [&](int y, int left, int right) {
+        if (background.Active()) {
+            background.RevealBox(pixels.data(), left, y, right, y + 1);
+        }
+    });
     faces.Clear();
 }
 
@@ -159,7 +163,7 @@ BitmapHandle Gdi::CreateCompatibleBitmap(DcHandle dc, int width, int height) {
         return {};
     }
     const std::uint16_t id =
-        bitmaps.Add(BitmapSlot{width, height, {}, 0, detail::Backdrop(width, height)});
+        bitmaps.Add(BitmapSlot{width, height, {}, 0, detail::Backdrop(width, height), {}});
     if (id != 0) {
         BitmapSlot& bitmap = *bitmaps.Find(id);
         bitmap.Pixels.assign(static_cast<std::size_t>(width) * height, Black);
@@ -450,12 +454,11 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
         return false;
     }
-    const int rows = face.Bottom() - face.Top() + 1;
-    if (!bitmap.Faces.Fits(rows)) {
+    if (!bitmap.Faces.Fits(face)) {
         WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
     }
-    // A face fits an empty bitmap's room, which holds more runs than the bitmap has rows.
-    assert(bitmap.Faces.Fits(rows));
+    // An empty bitmap has room on every row.
+    assert(bitmap.Faces.Fits(face));
     bitmap.Faces.Add(face, *style.Fill);
     return true;
 }

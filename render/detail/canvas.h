@@ -45,13 +45,24 @@ private:
 
 // count pixels from out on, all of one value.
 inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
-    // Most runs of a face's outline are a pixel or two long, and a call of the C library
-    // would cost more than the stores; longer ones go to its wide fill (a pixel is a 32-bit
-    // word like wchar_t here), the widest store this machine has.
-    if (count <= 4) {
+    // Most runs of a face's outline are a pixel or two long, and most rows of a face a few
+    // dozen: a call of the C library would cost more than the stores. Runs of 4 to 64
+    // pixels are stored 4 at a time, the last store overlapping the one before; longer
+    // ones go to the library's wide fill (a pixel is a 32-bit word like wchar_t here),
+    // the widest store this machine has.
+    if (count < 4) {
         for (int i = 0; i < count; ++i) {
             out[i] = pixel;
         }
+        return;
+    }
+    if (count <= 64) {
+        using Four = std::uint32_t __attribute__((vector_size(16)));
+        const Four four = {pixel, pixel, pixel, pixel};
+        for (int i = 0; i + 4 < count; i += 4) {
+            std::memcpy(out + i, &four, sizeof four);
+        }
+        std::memcpy(out + count - 4, &four, sizeof four);
         return;
     }
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));

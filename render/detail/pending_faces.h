@@ -23,84 +23,106 @@ namespace kyrolane::detail {
 class PendingFaces {
 public:
     PendingFaces() = default;
-    // Room for RunsPerRow runs a row, taken once, when the bitmap is made.
+    // Room for RunsPerRow runs on each row, taken once, when the bitmap is made.
     explicit PendingFaces(int height)
-        : first(static_cast<std::size_t>(height), None),
-          last(static_cast<std::size_t>(height), None),
+        : counts(static_cast<std::size_t>(height), 0),
           runs(static_cast<std::size_t>(height) * RunsPerRow) {}
 
-    bool Empty() const { return used == 0; }
+    bool Empty() const { return !kept; }
 
-    // Whether a face of this many rows still has room.
-    bool Fits(int rows) const { return used + rows <= static_cast<int>(runs.size()); }
+    // Whether every row of the face still has room for a run.
+    bool Fits(const ConvexRows& face) const {
+        for (int y = face.Top(); y <= face.Bottom(); ++y) {
+            if (counts[static_cast<std::size_t>(y)] >= RunsPerRow) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // The face's runs, over every run kept so far; Fits must have said so.
     void Add(const ConvexRows& face, std::uint32_t pixel) {
-        assert(Fits(face.Bottom() - face.Top() + 1));
-        for (int y = face.Top(); y <= face.Bottom(); ++y) {
-            const ConvexRows::Span& span = face.At(y);
+        assert(Fits(face));
+        // Through local pointers and numbers: a store of a run cannot then be taken for a
+        // change of them.
+        Run* const out = runs.data();
+        std::int32_t* const count = counts.data();
+        const int top = face.Top();
+        const int rows = face.Bottom() - top + 1;
+        const ConvexRows::Span* const spans = &face.At(top);
+        for (int k = 0; k < rows; ++k) {
+            const ConvexRows::Span span = spans[k];
             if (span.Left > span.Right) {
                 continue;
             }
-            const int index = used++;
-            runs[static_cast<std::size_t>(index)] = Run{span.Left, span.Right + 1, pixel, None};
-            int& tail = last[static_cast<std::size_t>(y)];
-            (tail == None ? first[static_cast<std::size_t>(y)]
-                          : runs[static_cast<std::size_t>(tail)].Next) = index;
-            tail = index;
+            const std::ptrdiff_t y = top + k;
+            out[y * RunsPerRow + count[y]++] =
+                Run{static_cast<std::int16_t>(span.Left), static_cast<std::int16_t>(span.Right + 1),
+                    pixel};
         }
+        kept = true;
     }
 
     // Nothing kept any more: the runs were written out, or everything under them was
     // painted over.
     void Clear() {
-        if (used == 0) {
-            return;
+        if (kept) {
+            std::fill(counts.begin(), counts.end(), 0);
+            kept = false;
         }
-        std::fill(first.begin(), first.end(), None);
-        std::fill(last.begin(), last.end(), None);
-        used = 0;
     }
 
     // Row y's runs in the columns x..x+count-1, over the count pixels from out on, which
     // hold those columns of the row beneath them.
     void LayOver(int y, int x, int count, std::uint32_t* out) const {
-        for (int k = first[static_cast<std::size_t>(y)]; k != None;) {
-            const Run& run = runs[static_cast<std::size_t>(k)];
-            const int from = std::max(run.Left, x);
-            const int to = std::min(run.End, x + count);
+        const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
+        const int n = counts[static_cast<std::size_t>(y)];
+        for (int k = 0; k < n; ++k) {
+            const int from = std::max<int>(row[k].Left, x);
+            const int to = std::min<int>(row[k].End, x + count);
             if (from < to) {
-                StorePixels(out + (from - x), to - from, run.Pixel);
+                StorePixels(out + (from - x), to - from, row[k].Pixel);
             }
-            k = run.Next;
         }
     }
 
-    // Every run written into the bitmap's rows, which hold what lies beneath them.
-    void WriteInto(std::uint32_t* pixels, int width) const {
-        for (std::size_t y = 0; y < first.size(); ++y) {
+    // Every run written into the bitmap's rows; before each row's, reveal(y, left, right)
+    // is told the columns they reach, to have what lies beneath them put there.
+    template <typename Reveal>
+    void WriteInto(std::uint32_t* pixels, int width, Reveal&& reveal) const {
+        for (std::size_t y = 0; y < counts.size(); ++y) {
+            const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
+            const int n = counts[y];
+            if (n == 0) {
+                continue;
+            }
+            int left = row[0].Left;
+            int right = row[0].End;
+            for (int k = 1; k < n; ++k) {
+                left = std::min<int>(left, row[k].Left);
+                right = std::max<int>(right, row[k].End);
+            }
+            reveal(static_cast<int>(y), left, right);
             LayOver(static_cast<int>(y), 0, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
         }
     }
 
 private:
-    // Pixels Left..End-1 of a row, and the row's next run, None after its last.
+    // Pixels Left..End-1 of a row (a bitmap is at most 8192 pixels wide).
     struct Run {
-        std::int32_t Left;
-        std::int32_t End;
+        std::int16_t Left;
+        std::int16_t End;
         std::uint32_t Pixel;
-        std::int32_t Next;
     };
-    static constexpr std::int32_t None = -1;
-    // Room for the faces of a frame: a face spans about 50 rows of a 400-row bitmap, and a
-    // frame of the largest solids holds about 8 500 runs. A frame that needs more has
-    // what it kept written out, and goes on keeping.
-    static constexpr int RunsPerRow = 64;
+    // Each row's runs lie side by side, in the order they were drawn, so that laying them
+    // over a row reads them in one sweep. A frame of the largest solids has up to about
+    // 40 faces over one row; a frame that needs more has what it kept written out, and
+    // goes on keeping.
+    static constexpr int RunsPerRow = 128;
 
-    std::vector<std::int32_t> first;
-    std::vector<std::int32_t> last;
+    std::vector<std::int32_t> counts;
     std::vector<Run> runs;
-    int used = 0;
+    bool kept = false;
 };
 
 } // namespace kyrolane::detail

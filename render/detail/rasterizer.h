@@ -63,19 +63,7 @@ public:
     // Pixels Left..Right of row y, both included; none when Left > Right.
     const Span& At(int y) const { return spans[static_cast<std::size_t>(y - first)]; }
 
-    // What the pen's steps hand over while tracing (pen::TraceLine's sink).
-    void Run(std::int64_t row, std::int64_t from, std::int64_t to) {
-        Reach(row, from < to ? from : to, from < to ? to : from);
-    }
-    void Pixel(std::int64_t x, std::int64_t y) { Reach(y, x, x); }
-
 private:
-    void Reach(std::int64_t row, std::int64_t from, std::int64_t to) {
-        Span& r = spans[static_cast<std::size_t>(row - first)];
-        r.Left = from < r.Left ? static_cast<std::int32_t>(from) : r.Left;
-        r.Right = to > r.Right ? static_cast<std::int32_t>(to) : r.Right;
-    }
-
     int first = 0;
     int last = -1;
     std::array<Span, MaxRows> spans;

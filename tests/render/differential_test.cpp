@@ -348,21 +348,30 @@ std::vector<Point> ConvexPolygon(Coordinates& coordinates, const RandomCase& c,
 class OneColourFace : public ::testing::TestWithParam<RandomCase> {};
 
 // A face whose brush and pen are one colour, as every face of a frame is: convex ones on
-// the canvas are painted row by row from their outline, the rest (here, monotone ones that
-// are often not convex) by the fill and the pen.
+// the canvas are painted row by row from their outline, and so are outlines along one
+// line; the rest (here, monotone ones that are often not convex) by the fill and the pen.
 TEST_P(OneColourFace, AgreesWithTheNaiveRules) {
     const RandomCase& c = GetParam();
     Coordinates coordinates(c.seed, c.farChance);
     std::mt19937 random(c.seed);
     for (int shape = 0; shape < c.shapes; ++shape) {
         std::vector<Point> points;
-        if (shape % 3 == 0) {
+        if (shape % 4 == 0) {
             points = {coordinates.Next(c.low, c.high), coordinates.Next(c.low, c.high),
                       coordinates.Next(c.low, c.high)};
-        } else if (shape % 3 == 1) {
+        } else if (shape % 4 == 1) {
             points = ConvexPolygon(coordinates, c, random);
-        } else {
+        } else if (shape % 4 == 2) {
             points = MonotonePolygon(coordinates, c, random);
+        } else {
+            // Points on one line, back and forth along it: a face seen edge on.
+            const Point from = coordinates.Next(c.low, c.high);
+            const Point step{coordinates.Count(-4, 4), coordinates.Count(-4, 4)};
+            points.resize(static_cast<std::size_t>(coordinates.Count(3, 6)));
+            for (Point& p : points) {
+                const int k = coordinates.Count(-6, 6);
+                p = {from.x + k * step.x, from.y + k * step.y};
+            }
         }
         Sketch sketch(Width, Height);
         sketch.Use(Red, Red);
@@ -398,13 +407,15 @@ const OutlineCase ConvexCases[] = {
     {"TriangleTheOtherWay", {{4, 11}, {12, 5}, {2, 2}}, true},
     {"SquareWithACornerTwice", {{1, 1}, {6, 1}, {6, 1}, {6, 6}, {1, 6}}, true},
     {"SquareWithAPointOnAnEdge", {{1, 1}, {4, 1}, {6, 1}, {6, 6}, {1, 6}}, true},
-    {"InALineAndBack", {{0, 0}, {10, 10}, {5, 5}}, false},
+    {"InALineAndBack", {{0, 0}, {10, 10}, {5, 5}}, true},
+    {"FourInALine", {{0, 0}, {4, 2}, {8, 4}, {2, 1}}, true},
+    {"SquareWithASpike", {{0, 0}, {6, 0}, {6, 6}, {9, 6}, {6, 6}, {0, 6}}, false},
     {"OnePoint", {{3, 3}, {3, 3}, {3, 3}}, false},
     {"Notched", {{0, 0}, {10, 0}, {10, 10}, {5, 4}, {0, 10}}, false},
     {"NotchedFromTheSide", {{0, 0}, {10, 0}, {3, 5}, {10, 10}, {0, 10}}, false},
     {"Star", {{20, 2}, {28, 27}, {7, 12}, {33, 12}, {12, 27}}, false},
     {"SquareTwiceRound", {{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}, {5, 0}, {5, 5}, {0, 5}}, false},
-    {"Flat", {{0, 3}, {5, 3}, {9, 3}}, false},
+    {"Flat", {{0, 3}, {5, 3}, {9, 3}}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Convex, ::testing::ValuesIn(ConvexCases),
