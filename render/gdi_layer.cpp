@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <limits>
 
 namespace kyrolane {
 
@@ -69,19 +70,24 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
     }
 }
 
-// A bitmap's kept faces written into its pixels, with the background pattern written
-// out first under each row's runs only.
+// The kept faces' runs on rows first..last of a bitmap written into its pixels, with the
+// background pattern written out first under them only.
 void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
-                   std::vector<std::uint32_t>& pixels, int width) {
+                   std::vector<std::uint32_t>& pixels, int width, std::int64_t first,
+                   std::int64_t last) {
     if (faces.Empty()) {
         return;
     }
-    faces.WriteInto(pixels.data(), width, [&](int y, int left, int right) {
+    faces.WriteRowsInto(pixels.data(), width, first, last, [&](int y, int left, int right) {
         if (background.Active()) {
             background.RevealBox(pixels.data(), left, y, right, y + 1);
         }
     });
-    faces.Clear();
+}
+
+void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
+                   std::vector<std::uint32_t>& pixels, int width) {
+    WriteOutFaces(background, faces, pixels, width, 0, std::numeric_limits<int>::max());
 }
 
 } // namespace
@@ -271,7 +277,7 @@ bool Gdi::Rectangle(DcHandle dc, int left, int top, int right, int bottom) {
         return false;
     }
     if (!CoversBitmap(*slot, left, top, right, bottom)) {
-        WriteOut(*slot);
+        WriteOut(*slot, std::min(top, bottom), std::max(top, bottom));
         RevealUnder(*slot, std::min(left, right), std::min(top, bottom), std::max(left, right),
                     std::max(top, bottom));
         PaintRectangle(CanvasOf(*slot), left, top, right, bottom, StyleOf(*slot));
@@ -287,7 +293,9 @@ bool Gdi::Polygon(DcHandle dc, const Point* points, int count) {
     if (KeepFace(*slot, points, count)) {
         return true;
     }
-    WriteOut(*slot);
+    const auto [lowest, highest] = std::minmax_element(
+        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
+    WriteOut(*slot, lowest->y, highest->y);
     RevealUnder(*slot, points, count);
     PaintPolygon(CanvasOf(*slot), points, count, StyleOf(*slot));
     return true;
@@ -303,8 +311,8 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     // A bitmap copied into, and one copied from into another bitmap, have their faces
     // written out; a copy to a window lays them over the rows it copies.
     if (to->Window == 0) {
-        WriteOut(*to);
-        WriteOut(*from);
+        WriteOut(*to, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        WriteOut(*from, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }
     // Within one bitmap the rows are copied in memory, so its background is written out
     // first.
@@ -372,7 +380,7 @@ const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
     if (slot == nullptr || bitmap.Id == stockBitmap || y < 0 || y >= slot->Height) {
         return nullptr;
     }
-    WriteOutFaces(slot->Background, slot->Faces, slot->Pixels, slot->Width);
+    WriteOutFaces(slot->Background, slot->Faces, slot->Pixels, slot->Width, y, y);
     std::uint32_t* row = slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
     if (slot->Background.Active()) {
         slot->Background.RevealRow(row, y);
@@ -463,14 +471,14 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     return true;
 }
 
-// What a memory context's bitmap keeps, written into its pixels before anything else
-// draws there.
-void Gdi::WriteOut(const DcSlot& dc) {
+// What a memory context's bitmap keeps on rows first..last, written into its pixels before
+// anything else draws there.
+void Gdi::WriteOut(const DcSlot& dc, std::int64_t first, std::int64_t last) {
     if (dc.Window != 0) {
         return;
     }
     BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
-    WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
+    WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width, first, last);
 }
 
 // A Rectangle over the whole of a memory context's bitmap, with a brush and a pen, paints

@@ -108,7 +108,7 @@ private:
                      std::int64_t bottom);
     void RevealUnder(const DcSlot& dc, const Point* points, int count);
     bool KeepFace(const DcSlot& dc, const Point* points, int count);
-    void WriteOut(const DcSlot& dc);
+    void WriteOut(const DcSlot& dc, std::int64_t first, std::int64_t last);
     ShapeStyle StyleOf(const DcSlot& dc) const;
     bool IsStock(ObjectHandle object) const;
     void NotePeaks();

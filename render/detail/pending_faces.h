@@ -86,13 +86,19 @@ public:
         }
     }
 
-    // Every run written into the bitmap's rows; before each row's, reveal(y, left, right)
-    // is told the columns they reach, to have what lies beneath them put there.
+    // The runs of rows first..last, cropped to the bitmap, written into its rows and kept
+    // no more; before each row's, reveal(y, left, right) is told the columns they reach,
+    // to have what lies beneath them put there. Every other row keeps its runs: what is
+    // drawn on one row never changes another.
     template <typename Reveal>
-    void WriteInto(std::uint32_t* pixels, int width, Reveal&& reveal) const {
-        for (std::size_t y = 0; y < counts.size(); ++y) {
+    void WriteRowsInto(std::uint32_t* pixels, int width, std::int64_t firstRow,
+                       std::int64_t lastRow, Reveal&& reveal) {
+        const std::int64_t height = static_cast<std::int64_t>(counts.size());
+        const int from = static_cast<int>(std::clamp<std::int64_t>(firstRow, 0, height));
+        const int to = static_cast<int>(std::clamp<std::int64_t>(lastRow + 1, 0, height));
+        for (int y = from; y < to; ++y) {
             const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
-            const int n = counts[y];
+            const int n = counts[static_cast<std::size_t>(y)];
             if (n == 0) {
                 continue;
             }
@@ -102,8 +108,12 @@ public:
                 left = std::min<int>(left, row[k].Left);
                 right = std::max<int>(right, row[k].End);
             }
-            reveal(static_cast<int>(y), left, right);
-            LayOver(static_cast<int>(y), 0, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
+            reveal(y, left, right);
+            LayOver(y, 0, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
+            counts[static_cast<std::size_t>(y)] = 0;
+        }
+        if (from == 0 && to == height) {
+            kept = false;
         }
     }
 
