@@ -17,8 +17,8 @@ namespace kyrolane::detail {
 bool ConvexOutline(const Point* points, int count) {
     assert(count <= MaxPolygonPoints);
     for (int i = 0; i < count; ++i) {
-        assert(points[i].x > -(1 << 30) && points[i].x < (1 << 30) &&
-               points[i].y > -(1 << 30) && points[i].y < (1 << 30));
+        assert(points[i].x > -(1 << 30) && points[i].x < (1 << 30) && points[i].y > -(1 << 30) &&
+               points[i].y < (1 << 30));
     }
     if (count == 3) {
         const Point a = points[0];
@@ -63,9 +63,9 @@ bool ConvexOutline(const Point* points, int count) {
 // face is painted by walking its outline as the pen does, noting how far each row
 // reaches, and writing each row once; the fill is not walked at all.
 //
-// Why. Let P be the closed convex polygon (the segment, for points on one line), E the pen's pixels (DrawLine's, the ends
-// included: each end of an edge begins the next edge that has a length) and F the fill's.
-// An X-major edge (|dx| >= |dy|) paints (x, y) for the x of its range when its exact y
+// Why. Let P be the closed convex polygon (the segment, for points on one line), E the pen's pixels
+// (DrawLine's, the ends included: each end of an edge begins the next edge that has a length) and F
+// the fill's. An X-major edge (|dx| >= |dy|) paints (x, y) for the x of its range when its exact y
 // there lies in (y - 1/2, y + 1/2]; a Y-major one paints (x, y) for the y of its range
 // when its exact x there lies in (x - 1/2, x + 1/2].
 // 1. Every integer point (x, y) of P has its pixel in E u F: inside P the fill has it,
@@ -96,6 +96,7 @@ namespace {
 // The pen's sink while tracing: how far each row reaches. Held apart from the rows' own
 // numbers, so that a store of a reach cannot be taken for a change of them.
 struct Reacher {
+    static constexpr bool GathersSteps = true;
     ConvexRows::Span* spans;
     std::int64_t top;
 

@@ -46,23 +46,47 @@ private:
 // count pixels from out on, all of one value.
 inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
     // Most runs of a face's outline are a pixel or two long, and most rows of a face a few
-    // dozen: a call of the C library would cost more than the stores. Runs of 4 to 64
-    // pixels are stored 4 at a time, the last store overlapping the one before; longer
-    // ones go to the library's wide fill (a pixel is a 32-bit word like wchar_t here),
-    // the widest store this machine has.
+    // dozen: a call of the C library would cost more than the stores. Up to 64 pixels are
+    // stored in a few sizes of block, the last block of each size ending at the last
+    // pixel and overlapping the one before, so that how long a run is costs one guess of
+    // its size class and not one per block. Longer runs go to the library's wide fill (a
+    // pixel is a 32-bit word like wchar_t here), the widest store this machine has.
+    using Four = std::uint32_t __attribute__((vector_size(16)));
+    const auto four = [&](int at) {
+        const Four block = {pixel, pixel, pixel, pixel};
+        std::memcpy(out + at, &block, sizeof block);
+    };
     if (count < 4) {
-        for (int i = 0; i < count; ++i) {
-            out[i] = pixel;
+        if (count > 0) {
+            out[0] = pixel;
+            out[count / 2] = pixel;
+            out[count - 1] = pixel;
         }
         return;
     }
+    if (count <= 8) {
+        four(0);
+        four(count - 4);
+        return;
+    }
+    if (count <= 16) {
+        four(0);
+        four(4);
+        four(count - 8);
+        four(count - 4);
+        return;
+    }
     if (count <= 64) {
-        using Four = std::uint32_t __attribute__((vector_size(16)));
-        const Four four = {pixel, pixel, pixel, pixel};
-        for (int i = 0; i + 4 < count; i += 4) {
-            std::memcpy(out + i, &four, sizeof four);
+        for (int i = 0; i + 16 < count; i += 16) {
+            four(i);
+            four(i + 4);
+            four(i + 8);
+            four(i + 12);
         }
-        std::memcpy(out + count - 4, &four, sizeof four);
+        four(count - 16);
+        four(count - 12);
+        four(count - 8);
+        four(count - 4);
         return;
     }
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
