@@ -71,18 +71,19 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
 }
 
 // The kept faces' runs on rows first..last of a bitmap written into its pixels, with the
-// background pattern written out first under them only.
+// background pattern written out first in the box they lie in only.
 void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
                    std::vector<std::uint32_t>& pixels, int width, std::int64_t first,
                    std::int64_t last) {
     if (faces.Empty()) {
         return;
     }
-    faces.WriteRowsInto(pixels.data(), width, first, last, [&](int y, int left, int right) {
-        if (background.Active()) {
-            background.RevealBox(pixels.data(), left, y, right, y + 1);
-        }
-    });
+    faces.WriteRowsInto(pixels.data(), width, first, last,
+                        [&](int top, int bottom, int left, int right) {
+                            if (background.Active()) {
+                                background.RevealBox(pixels.data(), left, top, right, bottom);
+                            }
+                        });
 }
 
 void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,

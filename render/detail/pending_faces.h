@@ -87,28 +87,36 @@ public:
     }
 
     // The runs of rows first..last, cropped to the bitmap, written into its rows and kept
-    // no more; before each row's, reveal(y, left, right) is told the columns they reach,
-    // to have what lies beneath them put there. Every other row keeps its runs: what is
-    // drawn on one row never changes another.
+    // no more; before that, reveal(top, bottom, left, right) is told the box they lie in
+    // (rows top..bottom-1, columns left..right-1), to have what lies beneath them put
+    // there. Every other row keeps its runs: what is drawn on one row never changes
+    // another.
     template <typename Reveal>
     void WriteRowsInto(std::uint32_t* pixels, int width, std::int64_t firstRow,
                        std::int64_t lastRow, Reveal&& reveal) {
         const std::int64_t height = static_cast<std::int64_t>(counts.size());
         const int from = static_cast<int>(std::clamp<std::int64_t>(firstRow, 0, height));
         const int to = static_cast<int>(std::clamp<std::int64_t>(lastRow + 1, 0, height));
+        int top = to;
+        int bottom = from;
+        int left = width;
+        int right = 0;
         for (int y = from; y < to; ++y) {
             const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
             const int n = counts[static_cast<std::size_t>(y)];
-            if (n == 0) {
-                continue;
-            }
-            int left = row[0].Left;
-            int right = row[0].End;
-            for (int k = 1; k < n; ++k) {
+            for (int k = 0; k < n; ++k) {
                 left = std::min<int>(left, row[k].Left);
                 right = std::max<int>(right, row[k].End);
             }
-            reveal(y, left, right);
+            if (n > 0) {
+                top = std::min(top, y);
+                bottom = y + 1;
+            }
+        }
+        if (top < bottom) {
+            reveal(top, bottom, left, right);
+        }
+        for (int y = top; y < bottom; ++y) {
             LayOver(y, 0, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
             counts[static_cast<std::size_t>(y)] = 0;
         }
