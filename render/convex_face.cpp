@@ -161,4 +161,35 @@ bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
     return true;
 }
 
+FaceRuns::FaceRuns(int top, int rows) : top(top), rows(rows) {
+    assert(rows >= 0 && rows <= MaxRows);
+    std::fill(counts.begin(), counts.begin() + rows, 0);
+}
+
+void FaceRuns::Finish() {
+    for (int r = 0; r < rows; ++r) {
+        auto& row = pieces[static_cast<std::size_t>(r)];
+        const int n = counts[static_cast<std::size_t>(r)];
+        for (int i = 1; i < n; ++i) {
+            const Piece piece = row[static_cast<std::size_t>(i)];
+            int j = i;
+            for (; j > 0 && row[static_cast<std::size_t>(j - 1)].Left > piece.Left; --j) {
+                row[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>(j - 1)];
+            }
+            row[static_cast<std::size_t>(j)] = piece;
+        }
+        int kept = 0;
+        for (int i = 0; i < n; ++i) {
+            const Piece piece = row[static_cast<std::size_t>(i)];
+            if (kept > 0 && piece.Left <= row[static_cast<std::size_t>(kept - 1)].End) {
+                Piece& last = row[static_cast<std::size_t>(kept - 1)];
+                last.End = std::max(last.End, piece.End);
+            } else {
+                row[static_cast<std::size_t>(kept++)] = piece;
+            }
+        }
+        counts[static_cast<std::size_t>(r)] = kept;
+    }
+}
+
 } // namespace kyrolane::detail

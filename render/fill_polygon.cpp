@@ -1,5 +1,5 @@
-#include "detail/wide_int.h"
 #include "detail/rasterizer.h"
+#include "detail/wide_int.h"
 
 #include <algorithm>
 #include <array>
@@ -115,18 +115,31 @@ private:
     int activeCount = 0;
 };
 
+// The fill's spans go to a sink: Span(y, left, right), pixels left..right-1 of row y, on
+// the canvas. This one paints them.
+class CanvasSpans {
+public:
+    CanvasSpans(const Canvas& canvas, std::uint32_t pixel) : canvas(canvas), pixel(pixel) {}
+    void Span(std::int64_t y, std::int64_t left, std::int64_t right) const {
+        FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
+                 pixel);
+    }
+
+private:
+    const Canvas& canvas;
+    std::uint32_t pixel;
+};
+
 // Each pair [xl, xr) fills the x with xl <= x < xr: left edges in, right edges out.
 // Cropping both ends to 0..width keeps every pair's pixels on the canvas.
-void FillPairs(const Canvas& canvas, std::int64_t y,
-               const std::array<std::int64_t, MaxPolygonPoints>& crossings, int n,
-               std::uint32_t pixel) {
-    const std::int64_t width = canvas.Width();
+template <typename Sink>
+void FillPairs(std::int64_t width, std::int64_t y,
+               const std::array<std::int64_t, MaxPolygonPoints>& crossings, int n, Sink& sink) {
     for (int k = 0; k + 1 < n; k += 2) {
         const std::int64_t left = std::clamp<std::int64_t>(crossings[k], 0, width);
         const std::int64_t right = std::clamp<std::int64_t>(crossings[k + 1], 0, width);
         if (left < right) {
-            FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
-                     pixel);
+            sink.Span(y, left, right);
         }
     }
 }
@@ -170,11 +183,11 @@ private:
 // either. The two runs may cross each other; the span is still from the smaller crossing
 // to the larger. Between two corners the same two edges cross every row, so the rows of
 // such a stretch are filled without asking the sides again.
-void FillMonotone(const Canvas& canvas, const Point* points, int count, int top,
-                  std::int64_t firstRow, std::int64_t endRow, std::uint32_t pixel) {
+template <typename Sink>
+void FillMonotone(std::int64_t width, const Point* points, int count, int top,
+                  std::int64_t firstRow, std::int64_t endRow, Sink& sink) {
     Chain forward(points, count, top, 1);
     Chain backward(points, count, top, -1);
-    const std::int64_t width = canvas.Width();
     for (std::int64_t y = firstRow; y < endRow;) {
         EdgeWalk& a = forward.EdgeAt(y);
         EdgeWalk& b = backward.EdgeAt(y);
@@ -187,15 +200,15 @@ void FillMonotone(const Canvas& canvas, const Point* points, int count, int top,
             a.Next();
             b.Next();
             if (left < right) {
-                FillSpan(canvas, static_cast<int>(y), static_cast<int>(left),
-                         static_cast<int>(right), pixel);
+                sink.Span(y, left, right);
             }
         }
     }
 }
 
-void FillGeneral(const Canvas& canvas, const Point* points, int count, std::int64_t firstRow,
-                 std::int64_t endRow, std::uint32_t pixel) {
+template <typename Sink>
+void FillGeneral(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
+                 std::int64_t endRow, Sink& sink) {
     std::array<EdgeWalk, MaxPolygonPoints> edges;
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -207,7 +220,7 @@ void FillGeneral(const Canvas& canvas, const Point* points, int count, std::int6
     std::array<std::int64_t, MaxPolygonPoints> crossings;
     for (std::int64_t y = firstRow; y < endRow; ++y) {
         const int n = active.Crossings(y, crossings);
-        FillPairs(canvas, y, crossings, n, pixel);
+        FillPairs(width, y, crossings, n, sink);
     }
 }
 
@@ -240,7 +253,8 @@ bool MonotoneInY(const Point* points, int count) {
 
 // Only the rows on the canvas are visited; an edge that starts above it is started at the
 // first of them.
-void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
+template <typename Sink>
+void FillPolygonWith(const Canvas& canvas, const Point* points, int count, Sink& sink) {
     if (count < 3) {
         return;
     }
@@ -253,11 +267,20 @@ void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint
         return;
     }
     if (MonotoneInY(points, count)) {
-        FillMonotone(canvas, points, count, static_cast<int>(top - points), firstRow, endRow,
-                     pixel);
+        FillMonotone(canvas.Width(), points, count, static_cast<int>(top - points), firstRow,
+                     endRow, sink);
     } else {
-        FillGeneral(canvas, points, count, firstRow, endRow, pixel);
+        FillGeneral(canvas.Width(), points, count, firstRow, endRow, sink);
     }
+}
+
+void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
+    CanvasSpans sink(canvas, pixel);
+    FillPolygonWith(canvas, points, count, sink);
+}
+
+void FillPolygonInto(const Canvas& canvas, const Point* points, int count, FaceRuns& runs) {
+    FillPolygonWith(canvas, points, count, runs);
 }
 
 void FillBox(const Canvas& canvas, std::int64_t left, std::int64_t top, std::int64_t right,

@@ -1,6 +1,7 @@
 #include "gdi_layer.h"
 
 #include "detail/canvas.h"
+#include "detail/line_steps.h"
 #include "detail/rasterizer.h"
 
 #include <algorithm>
@@ -448,7 +449,7 @@ void Gdi::RevealUnder(const DcSlot& dc, const Point* points, int count) {
     RevealUnder(dc, left, top, right + 1, bottom + 1);
 }
 
-// A convex face of one colour wholly on a memory context's bitmap is kept as its runs
+// A face of one colour drawn on a memory context's bitmap is kept as its runs
 // (pending_faces.h) instead of being painted.
 bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     if (dc.Window != 0) {
@@ -461,7 +462,7 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
     detail::ConvexRows face;
     if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
-        return false;
+        return KeepAnyFace(bitmap, points, count, *style.Fill);
     }
     if (!bitmap.Faces.Fits(face)) {
         WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
@@ -469,6 +470,45 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     // An empty bitmap has room on every row.
     assert(bitmap.Faces.Fits(face));
     bitmap.Faces.Add(face, *style.Fill);
+    return true;
+}
+
+// A face of one colour that goes down one side and up the other but is not convex (seen
+// nearly edge on, its rounded corners may zigzag), or is cropped by the bitmap: its fill's
+// and its pen's pixels, gathered rather than painted. Its fill is one span a row, so it
+// gives a few pieces a row. One that gives more pieces than are gathered, or more runs on
+// a row than a bitmap keeps, is painted; so is any other face, such as one whose sides
+// cross over and over, that would give many, and a face taller than the rows gathered.
+[[gnu::noinline]] bool Gdi::KeepAnyFace(BitmapSlot& bitmap, const Point* points, int count,
+                                        std::uint32_t pixel) {
+    if (count < 3 || !detail::MonotoneInY(points, count)) {
+        return false;
+    }
+    const auto [lowest, highest] = std::minmax_element(
+        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
+    const std::int64_t top = std::max<std::int64_t>(lowest->y, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(highest->y, bitmap.Height - 1);
+    if (top > bottom || bottom - top >= detail::FaceRuns::MaxRows) {
+        return false;
+    }
+    detail::FaceRuns runs(static_cast<int>(top), static_cast<int>(bottom - top + 1));
+    // The canvas gives only its size: nothing is written.
+    const detail::Canvas bounds(nullptr, bitmap.Width, bitmap.Height);
+    detail::FillPolygonInto(bounds, points, count, runs);
+    for (int i = 0; i < count; ++i) {
+        detail::pen::TraceLine(bounds, points[i], points[(i + 1) % count], runs);
+    }
+    if (runs.Full()) {
+        return false;
+    }
+    runs.Finish();
+    if (!bitmap.Faces.Fits(runs)) {
+        WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
+        if (!bitmap.Faces.Fits(runs)) {
+            return false;
+        }
+    }
+    bitmap.Faces.Add(runs, pixel);
     return true;
 }
 

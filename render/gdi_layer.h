@@ -108,6 +108,7 @@ private:
                      std::int64_t bottom);
     void RevealUnder(const DcSlot& dc, const Point* points, int count);
     bool KeepFace(const DcSlot& dc, const Point* points, int count);
+    bool KeepAnyFace(BitmapSlot& bitmap, const Point* points, int count, std::uint32_t pixel);
     void WriteOut(const DcSlot& dc, std::int64_t first, std::int64_t last);
     ShapeStyle StyleOf(const DcSlot& dc) const;
     bool IsStock(ObjectHandle object) const;

@@ -1,8 +1,9 @@
 #pragma once
 
-// Faces drawn over a bitmap and not yet written into it. A convex face of one colour that
-// lies wholly on the bitmap is one run of pixels a row (ConvexRows); rather than writing
-// its runs, the bitmap keeps them, each row's in the order they were drawn. A block copy
+// Faces drawn over a bitmap and not yet written into it. A face of one colour is a few runs
+// of pixels a row: a convex one that lies wholly on the bitmap one run a row (ConvexRows),
+// any other the runs of its fill and outline joined (FaceRuns). Rather than writing its
+// runs, the bitmap keeps them, each row's in the order they were drawn. A block copy
 // from the bitmap to a window lays each row's runs over the row it copies, in that order,
 // so the picture gets every pixel once, from a row that stays in the cache, and the
 // bitmap's own pixels are not touched. Anything else that draws into the bitmap, copies
@@ -61,6 +62,32 @@ public:
                     pixel};
         }
         kept = true;
+    }
+
+    // Whether every row has room for the pieces on it.
+    bool Fits(const FaceRuns& face) const {
+        for (int r = 0; r < face.Rows(); ++r) {
+            if (counts[static_cast<std::size_t>(face.Top() + r)] + face.Count(r) > RunsPerRow) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The pieces, finished, over every run kept so far; Fits must have said so.
+    void Add(const FaceRuns& face, std::uint32_t pixel) {
+        assert(Fits(face));
+        for (int r = 0; r < face.Rows(); ++r) {
+            const std::ptrdiff_t y = face.Top() + r;
+            for (int k = 0; k < face.Count(r); ++k) {
+                const FaceRuns::Piece& piece = face.At(r, k);
+                runs[static_cast<std::size_t>(y * RunsPerRow +
+                                              counts[static_cast<std::size_t>(y)]++)] =
+                    Run{static_cast<std::int16_t>(piece.Left), static_cast<std::int16_t>(piece.End),
+                        pixel};
+                kept = true;
+            }
+        }
     }
 
     // Nothing kept any more: the runs were written out, or everything under them was

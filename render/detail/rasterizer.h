@@ -69,6 +69,66 @@ private:
     std::array<Span, MaxRows> spans;
 };
 
+// The pixels of a polygon painted with a brush and a pen of one colour, gathered instead
+// of painted: the fill's spans and the pen's runs (FillPolygonInto and pen::TraceLine hand
+// them over) on each of rows Top()..Top()+Rows()-1 of the canvas, then sorted by column and
+// joined where they overlap or touch. A polygon that gives more pieces on a row than there
+// is room for leaves it Full.
+class FaceRuns {
+public:
+    static constexpr int MaxRows = 1024;
+    static constexpr int PiecesPerRow = 8;
+    static constexpr bool GathersSteps = false;
+
+    struct Piece {
+        std::int32_t Left;
+        std::int32_t End;
+    };
+
+    // rows <= MaxRows.
+    FaceRuns(int top, int rows);
+
+    // Pixels left..right-1 of row y; from..to of the row, both included, in either order;
+    // one pixel.
+    void Span(std::int64_t y, std::int64_t left, std::int64_t right) { Add(y, left, right); }
+    void Run(std::int64_t row, std::int64_t from, std::int64_t to) {
+        Add(row, from < to ? from : to, (from < to ? to : from) + 1);
+    }
+    void Pixel(std::int64_t x, std::int64_t y) { Add(y, x, x + 1); }
+
+    bool Full() const { return full; }
+    // Sorts each row's pieces and joins those that overlap or touch.
+    void Finish();
+    int Top() const { return top; }
+    int Rows() const { return rows; }
+    // The pieces of row Top() + r.
+    int Count(int r) const { return counts[static_cast<std::size_t>(r)]; }
+    const Piece& At(int r, int k) const {
+        return pieces[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)];
+    }
+
+private:
+    void Add(std::int64_t row, std::int64_t left, std::int64_t end) {
+        const std::int64_t r = row - top;
+        if (r < 0 || r >= rows || counts[static_cast<std::size_t>(r)] == PiecesPerRow) {
+            full = true;
+            return;
+        }
+        pieces[static_cast<std::size_t>(r)]
+              [static_cast<std::size_t>(counts[static_cast<std::size_t>(r)]++)] =
+                  Piece{static_cast<std::int32_t>(left), static_cast<std::int32_t>(end)};
+    }
+
+    int top;
+    int rows;
+    bool full = false;
+    std::array<std::int32_t, MaxRows> counts;
+    std::array<std::array<Piece, PiecesPerRow>, MaxRows> pieces;
+};
+
+// The fill's spans handed to runs instead of painted.
+void FillPolygonInto(const Canvas& canvas, const Point* points, int count, FaceRuns& runs);
+
 // Paints a convex polygon wholly on the canvas with its brush and pen of one colour, the
 // same pixels as its fill and outline, and says true; says false, painting nothing, for
 // any other polygon.
