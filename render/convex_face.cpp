@@ -111,6 +111,45 @@ struct Reacher {
     void Pixel(std::int64_t x, std::int64_t y) const { Reach(y, x, x); }
 };
 
+// The pen's steps from a to b, both on the canvas, as reaches of rows. A line on a canvas
+// has at most 2^15 steps, which the pen takes in fixed point (pen::FixedStepper); all but
+// the shallow ones are walked here a step at a time with that stepper, the pixels the pen
+// would paint, in a loop with nothing else to do. Shallow ones, a few rows of long runs,
+// go through the pen's own walk.
+void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
+    const std::int64_t dx = std::int64_t{b.x} - a.x;
+    const std::int64_t dy = std::int64_t{b.y} - a.y;
+    const std::int64_t adx = dx < 0 ? -dx : dx;
+    const std::int64_t ady = dy < 0 ? -dy : dy;
+    if (adx == 0 && ady == 0) {
+        return;
+    }
+    ConvexRows::Span* const spans = reacher.spans - reacher.top;
+    if (adx >= ady) {
+        if (4 * ady <= adx) {
+            pen::TraceLine(bounds, a, b, reacher);
+            return;
+        }
+        const int sign = dx > 0 ? 1 : -1;
+        pen::FixedStepper y(a.y, dy, adx, 0);
+        std::int32_t x = a.x;
+        for (std::int64_t i = 0; i < adx; ++i, x += sign, y.Next()) {
+            ConvexRows::Span& r = spans[y.Minor()];
+            r.Left = std::min(r.Left, x);
+            r.Right = std::max(r.Right, x);
+        }
+        return;
+    }
+    const int sign = dy > 0 ? 1 : -1;
+    pen::FixedStepper x(a.x, dx, ady, 0);
+    ConvexRows::Span* r = spans + a.y;
+    for (std::int64_t i = 0; i < ady; ++i, r += sign, x.Next()) {
+        const auto minor = static_cast<std::int32_t>(x.Minor());
+        r->Left = std::min(r->Left, minor);
+        r->Right = std::max(r->Right, minor);
+    }
+}
+
 } // namespace
 
 bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
@@ -141,7 +180,7 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     const Canvas bounds(nullptr, width, height);
     Reacher reacher{spans.data(), top};
     for (int i = 0; i < count; ++i) {
-        pen::TraceLine(bounds, points[i], points[i + 1 < count ? i + 1 : 0], reacher);
+        TraceEdge(bounds, points[i], points[i + 1 < count ? i + 1 : 0], reacher);
     }
     return true;
 }

@@ -98,7 +98,7 @@ void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
 // classic calls have it, so that what SelectObject displaces can always be put back.
 Gdi::Gdi() {
     stockBitmap = bitmaps.Add(BitmapSlot{1, 1, std::vector<std::uint32_t>(1, Black), 0,
-                                         detail::Backdrop(1, 1), detail::PendingFaces(1)});
+                                         detail::Backdrop(1, 1), detail::PendingFaces(1, 1)});
     whiteBrush = brushes.Add(ToolSlot{PixelOf({255, 255, 255}), 0});
     nullBrush = brushes.Add(ToolSlot{std::nullopt, 0});
     blackPen = pens.Add(ToolSlot{PixelOf({0, 0, 0}), 0});
@@ -175,7 +175,7 @@ BitmapHandle Gdi::CreateCompatibleBitmap(DcHandle dc, int width, int height) {
     if (id != 0) {
         BitmapSlot& bitmap = *bitmaps.Find(id);
         bitmap.Pixels.assign(static_cast<std::size_t>(width) * height, Black);
-        bitmap.Faces = detail::PendingFaces(height);
+        bitmap.Faces = detail::PendingFaces(width, height);
         NotePeaks();
     }
     return BitmapHandle{id};

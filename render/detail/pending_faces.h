@@ -25,8 +25,8 @@ class PendingFaces {
 public:
     PendingFaces() = default;
     // Room for RunsPerRow runs on each row, taken once, when the bitmap is made.
-    explicit PendingFaces(int height)
-        : counts(static_cast<std::size_t>(height), 0),
+    PendingFaces(int width, int height)
+        : width(width), counts(static_cast<std::size_t>(height), 0),
           runs(static_cast<std::size_t>(height) * RunsPerRow) {}
 
     bool Empty() const { return !kept; }
@@ -104,6 +104,13 @@ public:
     void LayOver(int y, int x, int count, std::uint32_t* out) const {
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
+        if (x == 0 && count == width) {
+            // The whole row, as a frame's copy takes it: every run lies inside.
+            for (int k = 0; k < n; ++k) {
+                StorePixels(out + row[k].Left, row[k].End - row[k].Left, row[k].Pixel);
+            }
+            return;
+        }
         for (int k = 0; k < n; ++k) {
             const int from = std::max<int>(row[k].Left, x);
             const int to = std::min<int>(row[k].End, x + count);
@@ -165,6 +172,7 @@ private:
     // goes on keeping.
     static constexpr int RunsPerRow = 128;
 
+    int width = 0;
     std::vector<std::int32_t> counts;
     std::vector<Run> runs;
     bool kept = false;
