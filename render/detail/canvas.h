@@ -47,9 +47,9 @@ private:
 inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
     // Most runs of a face's outline are a pixel or two long, and most rows of a face a few
     // dozen: a call of the C library would cost more than the stores. Up to 64 pixels are
-    // stored in a few sizes of block, the last block of each size ending at the last
-    // pixel and overlapping the one before, so that how long a run is costs one guess of
-    // its size class and not one per block. Longer runs go to the library's wide fill (a
+    // stored in blocks of 4, the last block ending at the last pixel and overlapping the
+    // one before, so that how long a run is costs one guess of its size class (under 4,
+    // up to 16, up to 64) and not one per block. Longer runs go to the library's wide fill (a
     // pixel is a 32-bit word like wchar_t here), the widest store this machine has.
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const auto four = [&](int at) {
@@ -64,15 +64,12 @@ inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
         }
         return;
     }
-    if (count <= 8) {
-        four(0);
-        four(count - 4);
-        return;
-    }
     if (count <= 16) {
+        // Four blocks from 0, 4, count - 8 and count - 4, each brought inside the run: they
+        // cover it whatever its length, so no length is guessed here.
         four(0);
-        four(4);
-        four(count - 8);
+        four(count >= 8 ? 4 : count - 4);
+        four(count >= 8 ? count - 8 : 0);
         four(count - 4);
         return;
     }
