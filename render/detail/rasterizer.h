@@ -44,7 +44,7 @@ bool ConvexOutline(const Point* points, int count);
 
 // The pixels of a convex polygon that lies wholly on a canvas, painted with a brush and a
 // pen of one colour: on each row one run, from the outline's leftmost pixel on the row to
-// its rightmost (convex_face.cpp says why).
+// its rightmost (one_colour_face.cpp says why).
 class ConvexRows {
 public:
     // The most rows such a polygon may span; a taller one takes the fill and the pen.

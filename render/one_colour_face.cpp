@@ -124,7 +124,8 @@ void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
     if (adx == 0 && ady == 0) {
         return;
     }
-    ConvexRows::Span* const spans = reacher.spans - reacher.top;
+    ConvexRows::Span* const spans = reacher.spans;
+    const std::int64_t top = reacher.top;
     if (adx >= ady) {
         if (4 * ady <= adx) {
             pen::TraceLine(bounds, a, b, reacher);
@@ -134,7 +135,7 @@ void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
         pen::FixedStepper y(a.y, dy, adx, 0);
         std::int32_t x = a.x;
         for (std::int64_t i = 0; i < adx; ++i, x += sign, y.Next()) {
-            ConvexRows::Span& r = spans[y.Minor()];
+            ConvexRows::Span& r = spans[y.Minor() - top];
             r.Left = std::min(r.Left, x);
             r.Right = std::max(r.Right, x);
         }
@@ -142,11 +143,12 @@ void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
     }
     const int sign = dy > 0 ? 1 : -1;
     pen::FixedStepper x(a.x, dx, ady, 0);
-    ConvexRows::Span* r = spans + a.y;
-    for (std::int64_t i = 0; i < ady; ++i, r += sign, x.Next()) {
+    std::int64_t row = a.y - top;
+    for (std::int64_t i = 0; i < ady; ++i, row += sign, x.Next()) {
+        ConvexRows::Span& r = spans[row];
         const auto minor = static_cast<std::int32_t>(x.Minor());
-        r->Left = std::min(r->Left, minor);
-        r->Right = std::max(r->Right, minor);
+        r.Left = std::min(r.Left, minor);
+        r.Right = std::max(r.Right, minor);
     }
 }
 
