@@ -11,7 +11,6 @@ namespace {
 // What the pen paints goes straight onto the canvas.
 class CanvasSink {
 public:
-    static constexpr bool GathersSteps = false;
 
     CanvasSink(const Canvas& canvas, std::uint32_t pixel) : canvas(canvas), pixel(pixel) {}
     void Run(std::int64_t row, std::int64_t from, std::int64_t to) const {

@@ -96,7 +96,6 @@ namespace {
 // The pen's sink while tracing: how far each row reaches. Held apart from the rows' own
 // numbers, so that a store of a reach cannot be taken for a change of them.
 struct Reacher {
-    static constexpr bool GathersSteps = true;
     ConvexRows::Span* spans;
     std::int64_t top;
 

@@ -6,8 +6,7 @@
 // how far the pixels reach (see PaintOneColourConvex).
 //
 // A sink has Run(row, from, to), the pixels from..to of the row, both included and in
-// either order, Pixel(x, y), and GathersSteps, true when it would rather be handed every
-// step as a pixel than a run.
+// either order, and Pixel(x, y).
 
 #include "render/detail/canvas.h"
 #include "render/detail/wide_int.h"
@@ -162,18 +161,9 @@ inline StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int6
     return MajorRange(major0, sign, n, majorLimit).Meet(MinorRange(minor0, dMinor, n, minorLimit));
 }
 
-// |dx| >= |dy|: the steps that stay on one row are written as one span. A sink that only
-// gathers how far each row reaches (Sink::GathersSteps) takes every step instead: for it a
-// step costs less than the guess, wrong about as often as right, of where a row ends.
+// |dx| >= |dy|: the steps that stay on one row are written as one span.
 template <typename Stepper, typename Sink>
 void RunsAlongX(std::int64_t x0, int sign, StepRange steps, Stepper y, Sink& sink) {
-    if constexpr (Sink::GathersSteps) {
-        std::int64_t x = x0 + sign * steps.First;
-        for (std::int64_t i = steps.First; i < steps.End; ++i, x += sign, y.Next()) {
-            sink.Pixel(x, y.Minor());
-        }
-        return;
-    }
     std::int64_t x = x0 + sign * steps.First;
     std::int64_t runFrom = x;
     std::int64_t runRow = y.Minor();

@@ -78,7 +78,6 @@ class FaceRuns {
 public:
     static constexpr int MaxRows = 1024;
     static constexpr int PiecesPerRow = 8;
-    static constexpr bool GathersSteps = false;
 
     struct Piece {
         std::int32_t Left;
