@@ -7,8 +7,8 @@
 // from the bitmap to a window lays each row's runs over the row it copies, in that order,
 // so the picture gets every pixel once, from a row that stays in the cache, and the
 // bitmap's own pixels are not touched. Anything else that draws into the bitmap, copies
-// into it or reads it has the runs written out first, in the same order, so that what it
-// finds is what painting each face at once would have left.
+// into it or reads it has the runs of the rows it touches written out first, in the same
+// order, so that what it finds is what painting each face at once would have left.
 
 #include "render/detail/canvas.h"
 #include "render/detail/rasterizer.h"
@@ -167,9 +167,9 @@ private:
         std::uint32_t Pixel;
     };
     // Each row's runs lie side by side, in the order they were drawn, so that laying them
-    // over a row reads them in one sweep. A frame of the largest solids has up to about
-    // 40 faces over one row; a frame that needs more has what it kept written out, and
-    // goes on keeping.
+    // over a row reads them in one sweep. The solids of the list put at most about 50
+    // faces over one row; a frame that needs more has what it kept written out, and goes
+    // on keeping.
     static constexpr int RunsPerRow = 128;
 
     int width = 0;
