@@ -143,7 +143,8 @@ void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
     const int sign = dy > 0 ? 1 : -1;
     pen::FixedStepper x(a.x, dx, ady, 0);
     std::int64_t row = a.y - top;
-    for (std::int64_t i = 0; i < ady; ++i, row += sign, x.Next()) {
+    const std::int64_t end = row + sign * ady;
+    for (; row != end; row += sign, x.Next()) {
         ConvexRows::Span& r = spans[row];
         const auto minor = static_cast<std::int32_t>(x.Minor());
         r.Left = std::min(r.Left, minor);

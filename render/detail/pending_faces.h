@@ -46,20 +46,19 @@ public:
         assert(Fits(face));
         // Through local pointers and numbers: a store of a run cannot then be taken for a
         // change of them.
-        Run* const out = runs.data();
-        std::int32_t* const count = counts.data();
         const int top = face.Top();
         const int rows = face.Bottom() - top + 1;
         const ConvexRows::Span* const spans = &face.At(top);
-        for (int k = 0; k < rows; ++k) {
+        Run* row = runs.data() + static_cast<std::ptrdiff_t>(top) * RunsPerRow;
+        std::int32_t* count = counts.data() + top;
+        for (int k = 0; k < rows; ++k, row += RunsPerRow, ++count) {
             const ConvexRows::Span span = spans[k];
-            if (span.Left > span.Right) {
-                continue;
+            if (span.Left <= span.Right) {
+                const std::int32_t n = *count;
+                row[n] = Run{static_cast<std::int16_t>(span.Left),
+                             static_cast<std::int16_t>(span.Right + 1), pixel};
+                *count = n + 1;
             }
-            const std::ptrdiff_t y = top + k;
-            out[y * RunsPerRow + count[y]++] =
-                Run{static_cast<std::int16_t>(span.Left), static_cast<std::int16_t>(span.Right + 1),
-                    pixel};
         }
         kept = true;
     }
