@@ -29,7 +29,10 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -181,10 +184,17 @@ void FillFloor(benchmark::State& state) {
     }
 }
 
+// One file a process, removed at the end: two benchmarks run at once must not rewrite each
+// other's.
+fs::path WorstCasePath() {
+    return fs::temp_directory_path() /
+           ("kyrolane-bench-worst-case-" + std::to_string(getpid()) + ".txt");
+}
+
 // 200 vertices spread over the unit sphere and 200 faces of 20 corners that reach across
 // it, so that every face is large and crosses itself: the most a frame can be asked to do.
 std::string WriteWorstCase() {
-    const fs::path path = fs::temp_directory_path() / "kyrolane-bench-worst-case.txt";
+    const fs::path path = WorstCasePath();
     std::ofstream out(path);
     out << "200 0 200\n";
     for (int i = 0; i < 200; ++i) {
@@ -239,5 +249,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove(WorstCasePath(), ignored);
     return 0;
 }
