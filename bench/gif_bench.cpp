@@ -27,12 +27,15 @@ using Clock = std::chrono::steady_clock;
 // The spin of the measured frames: a few presses about both axes, as a user records.
 constexpr int SpinPresses = 2;
 
-// The spinning solid and the rows of its back buffer, as the recording hands them to the
-// GIF writer.
+// The spinning solid and the rows of its back buffer, read after each tick as the
+// recording reads them for the GIF writer: a row is only sure to hold the frame once it
+// has been asked for.
 struct Recording : bench::SpinningSolid {
     std::array<const std::uint32_t*, FrameHeight> rows{};
 
-    explicit Recording(const std::string& path) : SpinningSolid(path, SpinPresses) {
+    explicit Recording(const std::string& path) : SpinningSolid(path, SpinPresses) {}
+
+    void ReadRows() {
         for (int y = 0; y < FrameHeight; ++y) {
             rows[static_cast<std::size_t>(y)] = gdi.BitmapRow(surface.BufferBitmap, y);
         }
@@ -60,6 +63,7 @@ void GifFrame(benchmark::State& state, const std::string& path) {
         const auto start = Clock::now();
         recording->viewer.Tick(recording->gdi, recording->surface);
         const auto ticked = Clock::now();
+        recording->ReadRows();
         gif->AddFrame(recording->rows);
         const auto added = Clock::now();
         tickSeconds += Seconds(start, ticked);

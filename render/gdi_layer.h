@@ -55,7 +55,9 @@ public:
     // the peaks were last reset.
     int PeakLiveObjects(ObjectKind kind) const;
     void ResetPeaks();
-    // The pixels of a bitmap, row by row (for tests and the command-line tool).
+    // The pixels of a bitmap, row by row (for tests and the command-line tool): the row as
+    // it is at the call. What is drawn afterwards may be kept rather than written, so a
+    // row is asked for again to see it.
     const std::uint32_t* BitmapRow(BitmapHandle bitmap, int y) const;
 
     // Room in the tables, stock objects not included: a call that would need one more slot
