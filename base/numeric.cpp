@@ -11,8 +11,8 @@ namespace kyrolane {
 
 namespace {
 
-template <typename Int> Int StoreChecked(double value) {
-    const double rounded = RoundHalfEven(value);
+// A value already rounded to a whole number (or not a number), in the item's range.
+template <typename Int> Int StoreRounded(double value, double rounded) {
     if (!(rounded >= std::numeric_limits<Int>::min() &&
           rounded <= std::numeric_limits<Int>::max())) {
         throw Error(ErrorKind::Overflow, NumberText(value) + " does not fit " +
@@ -21,6 +21,10 @@ template <typename Int> Int StoreChecked(double value) {
                                              std::to_string(std::numeric_limits<Int>::max()));
     }
     return static_cast<Int>(rounded);
+}
+
+template <typename Int> Int StoreChecked(double value) {
+    return StoreRounded<Int>(value, RoundHalfEven(value));
 }
 
 } // namespace
@@ -52,6 +56,10 @@ std::int16_t StoreInt16(double value) {
 
 std::int32_t StoreInt32(double value) {
     return StoreChecked<std::int32_t>(value);
+}
+
+std::int32_t StoreWholeInt32(double whole) {
+    return StoreRounded<std::int32_t>(whole, whole);
 }
 
 double Quotient(double a, double b) {

@@ -12,6 +12,9 @@ double RoundHalfEven(double value);
 // Outside it (or not a number at all) is an overflow error.
 std::int16_t StoreInt16(double value);
 std::int32_t StoreInt32(double value);
+// The same for a value that RoundHalfEven (plus a whole number) gave already, which
+// rounding again would leave as it is: only the range is checked.
+std::int32_t StoreWholeInt32(double whole);
 
 // a / b as 64-bit floats, failing where the division has no finite result:
 // 0 / 0 is an invalid floating-point operation, x / 0 a division by zero, and a

@@ -7,14 +7,7 @@ namespace kyrolane {
 namespace {
 
 std::int32_t ViewPixel(double viewScale, double c, int centre) {
-    const double pixel = RoundHalfEven(viewScale * c) + centre;
-    // A whole number well inside 32 bits, as every pixel of a shown solid is: StoreInt32's
-    // rounding and range check would leave it as it is. Anything else, NaN too, is
-    // StoreInt32's to judge.
-    if (pixel > -1.0e9 && pixel < 1.0e9) {
-        return static_cast<std::int32_t>(pixel);
-    }
-    return StoreInt32(pixel);
+    return StoreWholeInt32(RoundHalfEven(viewScale * c) + centre);
 }
 
 } // namespace

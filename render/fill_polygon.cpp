@@ -116,20 +116,7 @@ private:
 };
 
 // The fill's spans go to a sink: Span(y, left, right), pixels left..right-1 of row y, on
-// the canvas. This one paints them.
-class CanvasSpans {
-public:
-    CanvasSpans(const Canvas& canvas, std::uint32_t pixel) : canvas(canvas), pixel(pixel) {}
-    void Span(std::int64_t y, std::int64_t left, std::int64_t right) const {
-        FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
-                 pixel);
-    }
-
-private:
-    const Canvas& canvas;
-    std::uint32_t pixel;
-};
-
+// the canvas (a CanvasPainter paints them, FaceRuns gathers them).
 // Each pair [xl, xr) fills the x with xl <= x < xr: left edges in, right edges out.
 // Cropping both ends to 0..width keeps every pair's pixels on the canvas.
 template <typename Sink>
@@ -275,7 +262,7 @@ void FillPolygonWith(const Canvas& canvas, const Point* points, int count, Sink&
 }
 
 void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
-    CanvasSpans sink(canvas, pixel);
+    CanvasPainter sink(canvas, pixel);
     FillPolygonWith(canvas, points, count, sink);
 }
 

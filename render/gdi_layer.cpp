@@ -1,7 +1,6 @@
 #include "gdi_layer.h"
 
 #include "detail/canvas.h"
-#include "detail/line_steps.h"
 #include "detail/rasterizer.h"
 
 #include <algorithm>
@@ -90,6 +89,22 @@ void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
 void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
                    std::vector<std::uint32_t>& pixels, int width) {
     WriteOutFaces(background, faces, pixels, width, 0, std::numeric_limits<int>::max());
+}
+
+// A face's runs kept over a bitmap's, with what it keeps written out first when a row of
+// the face has no room left; false when even an empty bitmap has no room for it.
+template <typename Face>
+bool KeepRuns(detail::Backdrop& background, detail::PendingFaces& faces,
+              std::vector<std::uint32_t>& pixels, int width, const Face& face,
+              std::uint32_t pixel) {
+    if (!faces.Fits(face)) {
+        WriteOutFaces(background, faces, pixels, width);
+        if (!faces.Fits(face)) {
+            return false;
+        }
+    }
+    faces.Add(face, pixel);
+    return true;
 }
 
 } // namespace
@@ -464,13 +479,9 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
         return KeepAnyFace(bitmap, points, count, *style.Fill);
     }
-    if (!bitmap.Faces.Fits(face)) {
-        WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
-    }
-    // An empty bitmap has room on every row.
-    assert(bitmap.Faces.Fits(face));
-    bitmap.Faces.Add(face, *style.Fill);
-    return true;
+    // One run a row: an empty bitmap always has room for it.
+    return KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width, face,
+                    *style.Fill);
 }
 
 // A face of one colour that goes down one side and up the other but is not convex (seen
@@ -492,24 +503,10 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
         return false;
     }
     detail::FaceRuns runs(static_cast<int>(top), static_cast<int>(bottom - top + 1));
-    // The canvas gives only its size: nothing is written.
-    const detail::Canvas bounds(nullptr, bitmap.Width, bitmap.Height);
-    detail::FillPolygonInto(bounds, points, count, runs);
-    for (int i = 0; i < count; ++i) {
-        detail::pen::TraceLine(bounds, points[i], points[(i + 1) % count], runs);
-    }
-    if (runs.Full()) {
-        return false;
-    }
-    runs.Finish();
-    if (!bitmap.Faces.Fits(runs)) {
-        WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
-        if (!bitmap.Faces.Fits(runs)) {
-            return false;
-        }
-    }
-    bitmap.Faces.Add(runs, pixel);
-    return true;
+    detail::GatherPolygon(detail::Canvas(nullptr, bitmap.Width, bitmap.Height), points, count,
+                          runs);
+    return !runs.Full() &&
+           KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width, runs, pixel);
 }
 
 // What a memory context's bitmap keeps on rows first..last, written into its pixels before

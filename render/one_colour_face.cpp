@@ -202,6 +202,14 @@ bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
     return true;
 }
 
+void GatherPolygon(const Canvas& bounds, const Point* points, int count, FaceRuns& runs) {
+    FillPolygonInto(bounds, points, count, runs);
+    for (int i = 0; i < count; ++i) {
+        pen::TraceLine(bounds, points[i], points[i + 1 < count ? i + 1 : 0], runs);
+    }
+    runs.Finish();
+}
+
 FaceRuns::FaceRuns(int top, int rows) : top(top), rows(rows) {
     assert(rows >= 0 && rows <= MaxRows);
     std::fill(counts.begin(), counts.begin() + rows, 0);

@@ -112,4 +112,26 @@ inline void PutPixel(const Canvas& canvas, int x, int y, std::uint32_t pixel) {
     canvas.Row(y)[x] = pixel;
 }
 
+// What the fill and the pen hand over, painted straight onto the canvas: the fill's
+// Span(y, left, right), pixels left..right-1 of row y; the pen's Run(row, from, to), from..to
+// of the row, both included and in either order, and Pixel(x, y). All of them on the canvas.
+class CanvasPainter {
+public:
+    CanvasPainter(const Canvas& canvas, std::uint32_t pixel) : canvas(canvas), pixel(pixel) {}
+    void Span(std::int64_t y, std::int64_t left, std::int64_t right) const {
+        FillSpan(canvas, static_cast<int>(y), static_cast<int>(left), static_cast<int>(right),
+                 pixel);
+    }
+    void Run(std::int64_t row, std::int64_t from, std::int64_t to) const {
+        Span(row, from < to ? from : to, (from < to ? to : from) + 1);
+    }
+    void Pixel(std::int64_t x, std::int64_t y) const {
+        PutPixel(canvas, static_cast<int>(x), static_cast<int>(y), pixel);
+    }
+
+private:
+    const Canvas& canvas;
+    std::uint32_t pixel;
+};
+
 } // namespace kyrolane::detail

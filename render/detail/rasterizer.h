@@ -128,6 +128,10 @@ private:
 // The fill's spans handed to runs instead of painted.
 void FillPolygonInto(const Canvas& canvas, const Point* points, int count, FaceRuns& runs);
 
+// The fill's spans and the closed outline's runs, as Polygon would paint them, gathered
+// into runs and finished; the canvas gives only its size.
+void GatherPolygon(const Canvas& bounds, const Point* points, int count, FaceRuns& runs);
+
 // Paints a convex polygon wholly on the canvas with its brush and pen of one colour, the
 // same pixels as its fill and outline, and says true; says false, painting nothing, for
 // any other polygon.

@@ -90,6 +90,23 @@ TEST(StoreInt32, UsesTheWholeSignedRange) {
     EXPECT_THROW(StoreInt32(2147483647.5), Error);
 }
 
+// A whole value is stored as StoreInt32 stores it; past the range, infinite or not a
+// number it is the same overflow.
+TEST(StoreWholeInt32, AgreesWithStoreInt32OnWholeValues) {
+    for (const double whole : {0.0, -0.0, 300.0, -200.0, 2147483647.0, -2147483648.0}) {
+        EXPECT_EQ(StoreWholeInt32(whole), StoreInt32(whole)) << whole;
+    }
+    for (const double outside : {2147483648.0, -2147483649.0, HUGE_VAL, -HUGE_VAL,
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            StoreWholeInt32(outside);
+            ADD_FAILURE() << outside << " was stored";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.Kind(), ErrorKind::Overflow) << outside;
+        }
+    }
+}
+
 TEST(Quotient, FailsWhereTheDivisionHasNoFiniteResult) {
     EXPECT_EQ(Quotient(150.0, 0.75), 200.0);
     struct Case {
