@@ -93,9 +93,8 @@ void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
 
 // A face's runs kept over a bitmap's, with what it keeps written out first when a row of
 // the face has no room left; false when even an empty bitmap has no room for it.
-template <typename Face>
 bool KeepRuns(detail::Backdrop& background, detail::PendingFaces& faces,
-              std::vector<std::uint32_t>& pixels, int width, const Face& face,
+              std::vector<std::uint32_t>& pixels, int width, const detail::FaceRuns& face,
               std::uint32_t pixel) {
     if (!faces.Fits(face)) {
         WriteOutFaces(background, faces, pixels, width);
@@ -479,9 +478,15 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
         return KeepAnyFace(bitmap, points, count, *style.Fill);
     }
-    // One run a row: an empty bitmap always has room for it.
-    return KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width, face,
-                    *style.Fill);
+    if (!bitmap.Faces.Add(face, *style.Fill)) {
+        // A row had no room left. What is kept, with the face's rows that had room, is
+        // written out, and the face kept again, one run a row, which an empty bitmap
+        // always has room for: painted twice in a row, a face leaves what it leaves once.
+        WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
+        [[maybe_unused]] const bool keptAgain = bitmap.Faces.Add(face, *style.Fill);
+        assert(keptAgain);
+    }
+    return true;
 }
 
 // A face of one colour that goes down one side and up the other but is not convex (seen

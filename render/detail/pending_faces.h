@@ -31,19 +31,9 @@ public:
 
     bool Empty() const { return !kept; }
 
-    // Whether every row of the face still has room for a run.
-    bool Fits(const ConvexRows& face) const {
-        for (int y = face.Top(); y <= face.Bottom(); ++y) {
-            if (counts[static_cast<std::size_t>(y)] >= RunsPerRow) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The face's runs, over every run kept so far; Fits must have said so.
-    void Add(const ConvexRows& face, std::uint32_t pixel) {
-        assert(Fits(face));
+    // The face's runs, over every run kept so far; false when a row of it had no room
+    // left, and then the rows that had room hold their part of the face.
+    bool Add(const ConvexRows& face, std::uint32_t pixel) {
         // Through local pointers and numbers: a store of a run cannot then be taken for a
         // change of them.
         const int top = face.Top();
@@ -51,16 +41,20 @@ public:
         const ConvexRows::Span* const spans = &face.At(top);
         Run* row = runs.data() + static_cast<std::ptrdiff_t>(top) * RunsPerRow;
         std::int32_t* count = counts.data() + top;
+        bool fits = true;
         for (int k = 0; k < rows; ++k, row += RunsPerRow, ++count) {
             const ConvexRows::Span span = spans[k];
-            if (span.Left <= span.Right) {
-                const std::int32_t n = *count;
+            const std::int32_t n = *count;
+            if (span.Left <= span.Right && n < RunsPerRow) {
                 row[n] = Run{static_cast<std::int16_t>(span.Left),
                              static_cast<std::int16_t>(span.Right + 1), pixel};
                 *count = n + 1;
+            } else {
+                fits &= span.Left > span.Right;
             }
         }
         kept = true;
+        return fits;
     }
 
     // Whether every row has room for the pieces on it.
