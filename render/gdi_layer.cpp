@@ -7,6 +7,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 
 namespace kyrolane {
@@ -56,6 +57,20 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
         const int toRow = static_cast<int>(toY + r);
         const int fromRow = static_cast<int>(fromY + r);
+        if (faces != nullptr && !faces->Empty() && fromX == 0 && count == from.Width()) {
+            // A whole row, as a frame's copy takes it.
+            std::uint32_t* const out = to.Row(toRow) + toX;
+            const std::uint32_t* const row = from.Row(fromRow);
+            const bool patterned = pattern != nullptr && pattern->Active();
+            faces->LayOverRow(fromRow, out, [&](int begin, int end) {
+                if (patterned) {
+                    pattern->CopyRow(row, fromRow, begin, end - begin, out + begin);
+                } else {
+                    std::memcpy(out + begin, row + begin, sizeof(std::uint32_t) * (end - begin));
+                }
+            });
+            continue;
+        }
         if (pattern != nullptr && pattern->Active()) {
             pattern->CopyRow(from.Row(fromRow), fromRow, static_cast<int>(fromX),
                              static_cast<int>(count), to.Row(toRow) + toX);

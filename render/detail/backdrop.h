@@ -111,7 +111,9 @@ public:
         const int from = std::clamp(run.Left, x, end);
         const int to = std::clamp(run.Right, from, end);
         WritePattern(out, y, x, from);
-        std::memcpy(out + (from - x), row + from, sizeof(std::uint32_t) * (to - from));
+        if (from < to) {
+            std::memcpy(out + (from - x), row + from, sizeof(std::uint32_t) * (to - from));
+        }
         WritePattern(out + (to - x), y, to, end);
     }
 

@@ -14,6 +14,7 @@
 #include "render/detail/rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +93,57 @@ public:
         }
     }
 
+    // The whole of row y into out: beneath(from, to) puts what lies under the faces in
+    // columns from..to-1 (out[from] on), and the row's runs go over it in the order they
+    // were drawn. Looked at from the front, a run that lies within what the runs in front
+    // of it cover in one piece does not show and is passed over, and beneath is asked
+    // only for the columns outside that piece.
+    template <typename Beneath>
+    void LayOverRow(int y, std::uint32_t* out, Beneath&& beneath) const {
+        const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
+        const int n = counts[static_cast<std::size_t>(y)];
+        if (n > FewRuns) {
+            // Many short runs, as a solid of many faces has: looking for the hidden ones
+            // costs what writing them does.
+            beneath(0, width);
+            for (int k = 0; k < n; ++k) {
+                StorePixels(out + row[k].Left, row[k].End - row[k].Left, row[k].Pixel);
+            }
+            return;
+        }
+        // The piece [left, end) is covered by the runs that showed so far; when a run
+        // neither lies within it nor meets it, the longer of the two is kept.
+        int left = 0;
+        int end = 0;
+        std::array<std::uint8_t, FewRuns> shown;
+        int m = 0;
+        for (int k = n - 1; k >= 0; --k) {
+            const int l = row[k].Left;
+            const int e = row[k].End;
+            if (l >= left && e <= end) {
+                continue;
+            }
+            shown[static_cast<std::size_t>(m++)] = static_cast<std::uint8_t>(k);
+            if (l <= end && e >= left) {
+                left = std::min(left, l);
+                end = std::max(end, e);
+            } else if (e - l > end - left) {
+                left = l;
+                end = e;
+            }
+        }
+        if (left < end) {
+            beneath(0, left);
+            beneath(end, width);
+        } else {
+            beneath(0, width);
+        }
+        while (m-- > 0) {
+            const Run& run = row[shown[static_cast<std::size_t>(m)]];
+            StorePixels(out + run.Left, run.End - run.Left, run.Pixel);
+        }
+    }
+
     // Row y's runs in the columns x..x+count-1, over the count pixels from out on, which
     // hold those columns of the row beneath them.
     void LayOver(int y, int x, int count, std::uint32_t* out) const {
@@ -144,7 +196,7 @@ public:
             reveal(top, bottom, left, right);
         }
         for (int y = top; y < bottom; ++y) {
-            LayOver(y, 0, width, pixels + static_cast<std::ptrdiff_t>(y) * width);
+            LayOverRow(y, pixels + static_cast<std::ptrdiff_t>(y) * width, [](int, int) {});
             counts[static_cast<std::size_t>(y)] = 0;
         }
         if (from == 0 && to == height) {
@@ -164,6 +216,8 @@ private:
     // faces over one row; a frame that needs more has what it kept written out, and goes
     // on keeping.
     static constexpr int RunsPerRow = 128;
+    // The most runs of a row that LayOverRow looks through for those that do not show.
+    static constexpr int FewRuns = 8;
 
     int width = 0;
     std::vector<std::int32_t> counts;

@@ -232,6 +232,40 @@ TEST(Background, KeepsFacesBeyondItsRoom) {
     EXPECT_TRUE(twins.SameWhenRead());
 }
 
+// Faces over faces, copied whole after each one as a frame's copy does: where a face lies
+// within what the faces in front of it cover, the copy passes it over, and the background
+// goes only where no face reaches. Small faces are drawn inside large ones, behind and in
+// front of them, and rows come to hold more faces than the copy looks through.
+TEST(Background, ShowsTheFrontFaceOfEachPixel) {
+    constexpr int w = 40;
+    constexpr int h = 24;
+    std::mt19937 random(41);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    for (int sequence = 0; sequence < 60; ++sequence) {
+        Twins twins(w, h);
+        twins.UseTools(Blue, White);
+        twins.Rectangle(0, 0, w, h);
+        const int faces = pick(1, 20);
+        for (int face = 0; face < faces; ++face) {
+            const Colour one = colours[pick(0, 4)];
+            twins.UseTools(one, one);
+            // A box to draw in: the whole bitmap, or a small one somewhere on it.
+            const int size = pick(0, 1) == 0 ? w : pick(2, 12);
+            const int left = pick(0, w - std::min(size, w));
+            const int top = pick(0, h - std::min(size, h));
+            const auto x = [&] { return left + pick(0, std::min(size, w) - 1); };
+            const auto y = [&] { return top + pick(0, std::min(size, h) - 1); };
+            twins.Polygon({{x(), y()}, {x(), y()}, {x(), y()}});
+            ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0))
+                << "sequence " << sequence << ", face " << face;
+        }
+        ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
+    }
+}
+
 // 1 x 1 and the single rows and columns are the sizes where the whole-bitmap Rectangle is
 // not a ring around an inside.
 const SizeCase SizeCases[] = {
