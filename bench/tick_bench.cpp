@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -115,21 +116,34 @@ void FillOnce(ImageTarget& image) {
     image.Fill(PixelOf({127, 127, 255}));
 }
 
-// Median seconds of one call of `work`, over a fixed number of timed batches.
-template <typename Work> double MedianSeconds(Work&& work) {
-    constexpr int Batches = 15;
+// The medians, over a fixed number of rounds, of how long one call of `ours` takes against
+// one call of each reference. Each round times a batch of each in turn, so that the two
+// times of a ratio meet the same load of the machine, which changes from one moment to the
+// next; a ratio of medians taken one after the other would set a busy stretch against a
+// quiet one.
+template <typename Ours, typename... References>
+std::array<double, sizeof...(References)> MedianRatios(Ours&& ours, References&&... references) {
+    constexpr int Rounds = 31;
     constexpr int PerBatch = 20;
-    std::vector<double> seconds;
-    for (int b = 0; b < Batches; ++b) {
+    const auto batch = [](auto& work) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < PerBatch; ++i) {
             work();
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        seconds.push_back(took.count() / PerBatch);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::array<std::vector<double>, sizeof...(References)> ratios;
+    for (int round = 0; round < Rounds; ++round) {
+        const double mine = batch(ours);
+        std::size_t k = 0;
+        ((ratios[k++].push_back(mine / batch(references))), ...);
     }
-    std::nth_element(seconds.begin(), seconds.begin() + Batches / 2, seconds.end());
-    return seconds[Batches / 2];
+    std::array<double, sizeof...(References)> medians{};
+    for (std::size_t k = 0; k < ratios.size(); ++k) {
+        std::nth_element(ratios[k].begin(), ratios[k].begin() + Rounds / 2, ratios[k].end());
+        medians[k] = ratios[k][Rounds / 2];
+    }
+    return medians;
 }
 
 void Tick(benchmark::State& state, const std::string& path) {
@@ -152,16 +166,16 @@ void DrawFrame(benchmark::State& state, const std::string& path) {
     const Shapes shapes(scene);
     QImage image(FrameWidth, FrameHeight, QImage::Format_RGB32);
     ImageTarget floor(FrameWidth, FrameHeight);
-    const double ours = MedianSeconds(
-        [&] { kyrolane::DrawFrame(bench->gdi, bench->surface, scene.Store, scene.Order); });
     ImageTarget qpainterPicture(FrameWidth, FrameHeight);
-    const double qpainter = MedianSeconds([&] {
-        PaintWithQPainter(image, shapes);
-        CopyToPicture(image, qpainterPicture);
-    });
-    const double fill = MedianSeconds([&] { FillOnce(floor); });
-    state.counters["vs_qpainter"] = ours / qpainter;
-    state.counters["vs_fill"] = ours / fill;
+    const auto [vsQPainter, vsFill] = MedianRatios(
+        [&] { kyrolane::DrawFrame(bench->gdi, bench->surface, scene.Store, scene.Order); },
+        [&] {
+            PaintWithQPainter(image, shapes);
+            CopyToPicture(image, qpainterPicture);
+        },
+        [&] { FillOnce(floor); });
+    state.counters["vs_qpainter"] = vsQPainter;
+    state.counters["vs_fill"] = vsFill;
 }
 
 void QPainterFrame(benchmark::State& state, const std::string& path) {
