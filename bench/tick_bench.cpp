@@ -120,12 +120,14 @@ void FillOnce(ImageTarget& image) {
 // one call of each reference. Each round times a batch of each in turn, so that the two
 // times of a ratio meet the same load of the machine, which changes from one moment to the
 // next; a ratio of medians taken one after the other would set a busy stretch against a
-// quiet one.
+// quiet one. A batch starts with one call that is not timed, so that none pays for the
+// cache that the one before it filled with its own pixels.
 template <typename Ours, typename... References>
 std::array<double, sizeof...(References)> MedianRatios(Ours&& ours, References&&... references) {
     constexpr int Rounds = 31;
     constexpr int PerBatch = 20;
     const auto batch = [](auto& work) {
+        work();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < PerBatch; ++i) {
             work();
