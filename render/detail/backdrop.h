@@ -108,6 +108,11 @@ public:
     void CopyRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out) const {
         const Run& run = written[static_cast<std::size_t>(y)];
         const int end = x + count;
+        if (run.Left >= run.Right) {
+            // Nothing of the row in memory, as in most rows of a frame.
+            WritePattern(out, y, x, end);
+            return;
+        }
         const int from = std::clamp(run.Left, x, end);
         const int to = std::clamp(run.Right, from, end);
         WritePattern(out, y, x, from);
