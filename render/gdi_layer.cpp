@@ -53,34 +53,33 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
                const detail::PendingFaces* faces, std::int64_t fromX, std::int64_t fromY,
                BlockRange rows, std::int64_t count) {
     const bool upwards = to.SamePixels(from) && toY > fromY;
+    const bool patterned = pattern != nullptr && pattern->Active();
+    const bool kept = faces != nullptr && !faces->Empty();
+    // A frame's copy takes whole rows, which lay their runs over without cropping.
+    const bool wholeRows = kept && fromX == 0 && count == from.Width();
+    // Columns begin..end-1 of row fromRow of the source into out on (which may be the same
+    // row of one bitmap).
+    const auto copy = [&](int fromRow, int begin, int end, std::uint32_t* out) {
+        if (patterned) {
+            pattern->CopyRow(from.Row(fromRow), fromRow, begin, end - begin, out);
+        } else {
+            std::memmove(out, from.Row(fromRow) + begin, sizeof(std::uint32_t) * (end - begin));
+        }
+    };
+    const int left = static_cast<int>(fromX);
+    const int width = static_cast<int>(count);
     for (std::int64_t k = rows.First; k < rows.End; ++k) {
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
-        const int toRow = static_cast<int>(toY + r);
         const int fromRow = static_cast<int>(fromY + r);
-        if (faces != nullptr && !faces->Empty() && fromX == 0 && count == from.Width()) {
-            // A whole row, as a frame's copy takes it.
-            std::uint32_t* const out = to.Row(toRow) + toX;
-            const std::uint32_t* const row = from.Row(fromRow);
-            const bool patterned = pattern != nullptr && pattern->Active();
-            faces->LayOverRow(fromRow, out, [&](int begin, int end) {
-                if (patterned) {
-                    pattern->CopyRow(row, fromRow, begin, end - begin, out + begin);
-                } else {
-                    std::memcpy(out + begin, row + begin, sizeof(std::uint32_t) * (end - begin));
-                }
-            });
-            continue;
-        }
-        if (pattern != nullptr && pattern->Active()) {
-            pattern->CopyRow(from.Row(fromRow), fromRow, static_cast<int>(fromX),
-                             static_cast<int>(count), to.Row(toRow) + toX);
+        std::uint32_t* const out = to.Row(static_cast<int>(toY + r)) + toX;
+        if (wholeRows) {
+            faces->LayOverRow(fromRow, out,
+                              [&](int begin, int end) { copy(fromRow, begin, end, out + begin); });
         } else {
-            detail::CopySpan(to, static_cast<int>(toX), toRow, from, static_cast<int>(fromX),
-                             fromRow, static_cast<int>(count));
-        }
-        if (faces != nullptr && !faces->Empty()) {
-            faces->LayOver(fromRow, static_cast<int>(fromX), static_cast<int>(count),
-                           to.Row(toRow) + toX);
+            copy(fromRow, left, left + width, out);
+            if (kept) {
+                faces->LayOver(fromRow, left, width, out);
+            }
         }
     }
 }
@@ -88,37 +87,48 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
 // The kept faces' runs on rows first..last of a bitmap written into its pixels, with the
 // background pattern written out first in the box they lie in only.
 void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
-                   std::vector<std::uint32_t>& pixels, int width, std::int64_t first,
-                   std::int64_t last) {
+                   std::vector<std::uint32_t>& pixels, std::int64_t first = 0,
+                   std::int64_t last = std::numeric_limits<int>::max()) {
     if (faces.Empty()) {
         return;
     }
-    faces.WriteRowsInto(pixels.data(), width, first, last,
-                        [&](int top, int bottom, int left, int right) {
-                            if (background.Active()) {
-                                background.RevealBox(pixels.data(), left, top, right, bottom);
-                            }
-                        });
-}
-
-void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
-                   std::vector<std::uint32_t>& pixels, int width) {
-    WriteOutFaces(background, faces, pixels, width, 0, std::numeric_limits<int>::max());
-}
-
-// A face's runs kept over a bitmap's, with what it keeps written out first when a row of
-// the face has no room left; false when even an empty bitmap has no room for it.
-bool KeepRuns(detail::Backdrop& background, detail::PendingFaces& faces,
-              std::vector<std::uint32_t>& pixels, int width, const detail::FaceRuns& face,
-              std::uint32_t pixel) {
-    if (!faces.Fits(face)) {
-        WriteOutFaces(background, faces, pixels, width);
-        if (!faces.Fits(face)) {
-            return false;
+    faces.WriteRowsInto(pixels.data(), first, last, [&](int top, int bottom, int left, int right) {
+        if (background.Active()) {
+            background.RevealBox(pixels.data(), left, top, right, bottom);
         }
+    });
+}
+
+// A face's runs kept over a bitmap's. When a row had no room left, what is kept, with the
+// face's rows that had room, is written out, and the face kept again, which an empty
+// bitmap always has room for: painted twice in a row, a face leaves what it leaves once.
+template <typename Face>
+void KeepRuns(detail::Backdrop& background, detail::PendingFaces& faces,
+              std::vector<std::uint32_t>& pixels, const Face& face, std::uint32_t pixel) {
+    if (!faces.Add(face, pixel)) {
+        WriteOutFaces(background, faces, pixels);
+        [[maybe_unused]] const bool keptAgain = faces.Add(face, pixel);
+        assert(keptAgain);
     }
-    faces.Add(face, pixel);
-    return true;
+}
+
+// The least and greatest x and y of a polygon's points.
+struct PointsBox {
+    std::int64_t Left;
+    std::int64_t Top;
+    std::int64_t Right;
+    std::int64_t Bottom;
+};
+
+PointsBox BoxOf(const Point* points, int count) {
+    PointsBox box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        box.Left = std::min<std::int64_t>(box.Left, points[i].x);
+        box.Top = std::min<std::int64_t>(box.Top, points[i].y);
+        box.Right = std::max<std::int64_t>(box.Right, points[i].x);
+        box.Bottom = std::max<std::int64_t>(box.Bottom, points[i].y);
+    }
+    return box;
 }
 
 } // namespace
@@ -324,10 +334,11 @@ bool Gdi::Polygon(DcHandle dc, const Point* points, int count) {
     if (KeepFace(*slot, points, count)) {
         return true;
     }
-    const auto [lowest, highest] = std::minmax_element(
-        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
-    WriteOut(*slot, lowest->y, highest->y);
-    RevealUnder(*slot, points, count);
+    // A polygon's fill and outline lie within the least and greatest x and y of its
+    // points, both included: the pen paints no pixel beyond its ends' coordinates.
+    const PointsBox box = BoxOf(points, count);
+    WriteOut(*slot, box.Top, box.Bottom);
+    RevealUnder(*slot, box.Left, box.Top, box.Right + 1, box.Bottom + 1);
     PaintPolygon(CanvasOf(*slot), points, count, StyleOf(*slot));
     return true;
 }
@@ -411,7 +422,7 @@ const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
     if (slot == nullptr || bitmap.Id == stockBitmap || y < 0 || y >= slot->Height) {
         return nullptr;
     }
-    WriteOutFaces(slot->Background, slot->Faces, slot->Pixels, slot->Width, y, y);
+    WriteOutFaces(slot->Background, slot->Faces, slot->Pixels, y, y);
     std::uint32_t* row = slot->Pixels.data() + static_cast<std::size_t>(y) * slot->Width;
     if (slot->Background.Active()) {
         slot->Background.RevealRow(row, y);
@@ -462,22 +473,6 @@ void Gdi::RevealUnder(const DcSlot& dc, std::int64_t left, std::int64_t top, std
     }
 }
 
-// A polygon's fill and outline lie within the least and greatest x and y of its points,
-// both included: the pen paints no pixel beyond its ends' coordinates.
-void Gdi::RevealUnder(const DcSlot& dc, const Point* points, int count) {
-    std::int64_t left = points[0].x;
-    std::int64_t right = points[0].x;
-    std::int64_t top = points[0].y;
-    std::int64_t bottom = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        left = std::min<std::int64_t>(left, points[i].x);
-        right = std::max<std::int64_t>(right, points[i].x);
-        top = std::min<std::int64_t>(top, points[i].y);
-        bottom = std::max<std::int64_t>(bottom, points[i].y);
-    }
-    RevealUnder(dc, left, top, right + 1, bottom + 1);
-}
-
 // A face of one colour drawn on a memory context's bitmap is kept as its runs
 // (pending_faces.h) instead of being painted.
 bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
@@ -493,40 +488,35 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
     if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
         return KeepAnyFace(bitmap, points, count, *style.Fill);
     }
-    if (!bitmap.Faces.Add(face, *style.Fill)) {
-        // A row had no room left. What is kept, with the face's rows that had room, is
-        // written out, and the face kept again, one run a row, which an empty bitmap
-        // always has room for: painted twice in a row, a face leaves what it leaves once.
-        WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width);
-        [[maybe_unused]] const bool keptAgain = bitmap.Faces.Add(face, *style.Fill);
-        assert(keptAgain);
-    }
+    KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, face, *style.Fill);
     return true;
 }
 
 // A face of one colour that goes down one side and up the other but is not convex (seen
 // nearly edge on, its rounded corners may zigzag), or is cropped by the bitmap: its fill's
 // and its pen's pixels, gathered rather than painted. Its fill is one span a row, so it
-// gives a few pieces a row. One that gives more pieces than are gathered, or more runs on
-// a row than a bitmap keeps, is painted; so is any other face, such as one whose sides
-// cross over and over, that would give many, and a face taller than the rows gathered.
+// gives a few pieces a row. One that gives more pieces than are gathered is painted; so
+// is any other face, such as one whose sides cross over and over, that would give many,
+// and a face taller than the rows gathered.
 [[gnu::noinline]] bool Gdi::KeepAnyFace(BitmapSlot& bitmap, const Point* points, int count,
                                         std::uint32_t pixel) {
     if (count < 3 || !detail::MonotoneInY(points, count)) {
         return false;
     }
-    const auto [lowest, highest] = std::minmax_element(
-        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
-    const std::int64_t top = std::max<std::int64_t>(lowest->y, 0);
-    const std::int64_t bottom = std::min<std::int64_t>(highest->y, bitmap.Height - 1);
+    const PointsBox box = BoxOf(points, count);
+    const std::int64_t top = std::max<std::int64_t>(box.Top, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(box.Bottom, bitmap.Height - 1);
     if (top > bottom || bottom - top >= detail::FaceRuns::MaxRows) {
         return false;
     }
     detail::FaceRuns runs(static_cast<int>(top), static_cast<int>(bottom - top + 1));
     detail::GatherPolygon(detail::Canvas(nullptr, bitmap.Width, bitmap.Height), points, count,
                           runs);
-    return !runs.Full() &&
-           KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width, runs, pixel);
+    if (runs.Full()) {
+        return false;
+    }
+    KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, runs, pixel);
+    return true;
 }
 
 // What a memory context's bitmap keeps on rows first..last, written into its pixels before
@@ -536,7 +526,7 @@ void Gdi::WriteOut(const DcSlot& dc, std::int64_t first, std::int64_t last) {
         return;
     }
     BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
-    WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, bitmap.Width, first, last);
+    WriteOutFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels, first, last);
 }
 
 // A Rectangle over the whole of a memory context's bitmap, with a brush and a pen, paints

@@ -108,7 +108,6 @@ private:
     bool CoversBitmap(const DcSlot& dc, int left, int top, int right, int bottom);
     void RevealUnder(const DcSlot& dc, std::int64_t left, std::int64_t top, std::int64_t right,
                      std::int64_t bottom);
-    void RevealUnder(const DcSlot& dc, const Point* points, int count);
     bool KeepFace(const DcSlot& dc, const Point* points, int count);
     bool KeepAnyFace(BitmapSlot& bitmap, const Point* points, int count, std::uint32_t pixel);
     void WriteOut(const DcSlot& dc, std::int64_t first, std::int64_t last);

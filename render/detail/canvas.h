@@ -98,15 +98,6 @@ inline void FillSpan(const Canvas& canvas, int y, int left, int right, std::uint
     StorePixels(canvas.Row(y) + left, right - left, pixel);
 }
 
-// count pixels from (fromX, fromY) of `from` to (toX, toY) of `to`; the two may be the
-// same row.
-inline void CopySpan(const Canvas& to, int toX, int toY, const Canvas& from, int fromX, int fromY,
-                     int count) {
-    assert(toX >= 0 && count >= 0 && toX + count <= to.Width());
-    assert(fromX >= 0 && fromX + count <= from.Width());
-    std::memmove(to.Row(toY) + toX, from.Row(fromY) + fromX, sizeof(std::uint32_t) * count);
-}
-
 inline void PutPixel(const Canvas& canvas, int x, int y, std::uint32_t pixel) {
     assert(x >= 0 && x < canvas.Width());
     canvas.Row(y)[x] = pixel;

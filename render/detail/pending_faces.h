@@ -58,30 +58,28 @@ public:
         return fits;
     }
 
-    // Whether every row has room for the pieces on it.
-    bool Fits(const FaceRuns& face) const {
-        for (int r = 0; r < face.Rows(); ++r) {
-            if (counts[static_cast<std::size_t>(face.Top() + r)] + face.Count(r) > RunsPerRow) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // The pieces, finished, over every run kept so far; Fits must have said so.
-    void Add(const FaceRuns& face, std::uint32_t pixel) {
-        assert(Fits(face));
+    // The pieces, finished, over every run kept so far; false when a row had no room left
+    // for all of its pieces, and then the rows hold those that had room. An empty bitmap
+    // has room for every face's.
+    bool Add(const FaceRuns& face, std::uint32_t pixel) {
+        static_assert(FaceRuns::PiecesPerRow <= RunsPerRow);
+        bool fits = true;
         for (int r = 0; r < face.Rows(); ++r) {
             const std::ptrdiff_t y = face.Top() + r;
+            std::int32_t& n = counts[static_cast<std::size_t>(y)];
             for (int k = 0; k < face.Count(r); ++k) {
+                if (n == RunsPerRow) {
+                    fits = false;
+                    break;
+                }
                 const FaceRuns::Piece& piece = face.At(r, k);
-                runs[static_cast<std::size_t>(y * RunsPerRow +
-                                              counts[static_cast<std::size_t>(y)]++)] =
+                runs[static_cast<std::size_t>(y * RunsPerRow + n++)] =
                     Run{static_cast<std::int16_t>(piece.Left), static_cast<std::int16_t>(piece.End),
                         pixel};
-                kept = true;
             }
         }
+        kept = true;
+        return fits;
     }
 
     // Nothing kept any more: the runs were written out, or everything under them was
@@ -149,13 +147,6 @@ public:
     void LayOver(int y, int x, int count, std::uint32_t* out) const {
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
-        if (x == 0 && count == width) {
-            // The whole row, as a frame's copy takes it: every run lies inside.
-            for (int k = 0; k < n; ++k) {
-                StorePixels(out + row[k].Left, row[k].End - row[k].Left, row[k].Pixel);
-            }
-            return;
-        }
         for (int k = 0; k < n; ++k) {
             const int from = std::max<int>(row[k].Left, x);
             const int to = std::min<int>(row[k].End, x + count);
@@ -165,14 +156,14 @@ public:
         }
     }
 
-    // The runs of rows first..last, cropped to the bitmap, written into its rows and kept
+    // The runs of rows first..last, cropped to the bitmap, written into its pixels and kept
     // no more; before that, reveal(top, bottom, left, right) is told the box they lie in
     // (rows top..bottom-1, columns left..right-1), to have what lies beneath them put
     // there. Every other row keeps its runs: what is drawn on one row never changes
     // another.
     template <typename Reveal>
-    void WriteRowsInto(std::uint32_t* pixels, int width, std::int64_t firstRow,
-                       std::int64_t lastRow, Reveal&& reveal) {
+    void WriteRowsInto(std::uint32_t* pixels, std::int64_t firstRow, std::int64_t lastRow,
+                       Reveal&& reveal) {
         const std::int64_t height = static_cast<std::int64_t>(counts.size());
         const int from = static_cast<int>(std::clamp<std::int64_t>(firstRow, 0, height));
         const int to = static_cast<int>(std::clamp<std::int64_t>(lastRow + 1, 0, height));
