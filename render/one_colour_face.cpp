@@ -101,8 +101,8 @@ struct Reacher {
 
     void Reach(std::int64_t row, std::int64_t from, std::int64_t to) const {
         ConvexRows::Span& r = spans[row - top];
-        r.Left = from < r.Left ? static_cast<std::int32_t>(from) : r.Left;
-        r.Right = to > r.Right ? static_cast<std::int32_t>(to) : r.Right;
+        r.Left = from < r.Left ? static_cast<std::int16_t>(from) : r.Left;
+        r.Right = to > r.Right ? static_cast<std::int16_t>(to) : r.Right;
     }
     void Run(std::int64_t row, std::int64_t from, std::int64_t to) const {
         Reach(row, from < to ? from : to, from < to ? to : from);
@@ -131,24 +131,30 @@ void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
             return;
         }
         const int sign = dx > 0 ? 1 : -1;
-        pen::FixedStepper y(a.y, dy, adx, 0);
+        const pen::FixedStepper y(a.y, dy, adx, 0);
+        // The row, counted from the top, in the top half.
+        std::int64_t row = y.Biased(top);
+        const std::int64_t slope = y.Slope();
         std::int32_t x = a.x;
-        for (std::int64_t i = 0; i < adx; ++i, x += sign, y.Next()) {
-            ConvexRows::Span& r = spans[y.Minor() - top];
-            r.Left = std::min(r.Left, x);
-            r.Right = std::max(r.Right, x);
+        const std::int32_t end = a.x + sign * static_cast<std::int32_t>(adx);
+        for (; x != end; x += sign, row += slope) {
+            ConvexRows::Span& r = spans[row >> 32];
+            r.Left = static_cast<std::int16_t>(std::min<std::int32_t>(r.Left, x));
+            r.Right = static_cast<std::int16_t>(std::max<std::int32_t>(r.Right, x));
         }
         return;
     }
     const int sign = dy > 0 ? 1 : -1;
-    pen::FixedStepper x(a.x, dx, ady, 0);
-    std::int64_t row = a.y - top;
-    const std::int64_t end = row + sign * ady;
-    for (; row != end; row += sign, x.Next()) {
-        ConvexRows::Span& r = spans[row];
-        const auto minor = static_cast<std::int32_t>(x.Minor());
-        r.Left = std::min(r.Left, minor);
-        r.Right = std::max(r.Right, minor);
+    const pen::FixedStepper x(a.x, dx, ady, 0);
+    // The column in the top half.
+    std::int64_t column = x.Biased(0);
+    const std::int64_t slope = x.Slope();
+    ConvexRows::Span* r = spans + (a.y - top);
+    ConvexRows::Span* const end = r + sign * ady;
+    for (; r != end; r += sign, column += slope) {
+        const auto minor = static_cast<std::int32_t>(column >> 32);
+        r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, minor));
+        r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, minor));
     }
 }
 
@@ -176,7 +182,7 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     last = bottom;
     std::fill(
         spans.begin(), spans.begin() + (bottom - top + 1),
-        Span{std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()});
+        Span{std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min()});
     // Every point is on the canvas, so the pen takes every step and writes nothing: the
     // canvas gives only its size.
     const Canvas bounds(nullptr, width, height);

@@ -123,6 +123,13 @@ public:
     void Next() { acc += slope; }
     void Skip(std::int64_t steps) { acc += steps * slope; }
 
+    // For a loop that walks the steps itself: a number that grows by Slope() a step and
+    // whose top 32 bits, taken as >> does, are the step's minor coordinate less `offset`.
+    std::int64_t Biased(std::int64_t offset) const {
+        return acc + (One - 1) + (base - offset) * One;
+    }
+    std::int64_t Slope() const { return slope; }
+
     // How many steps from this one on keep its minor coordinate m, found in the same
     // integers as the steps take: with c = ceil(acc / 2^32), acc <= c 2^32, and a rising
     // line leaves row m at the first k with acc + k s > c 2^32, a falling one at the first

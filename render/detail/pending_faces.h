@@ -41,17 +41,15 @@ public:
         const int rows = face.Bottom() - top + 1;
         const ConvexRows::Span* const spans = &face.At(top);
         Run* row = runs.data() + static_cast<std::ptrdiff_t>(top) * RunsPerRow;
-        std::int32_t* count = counts.data() + top;
+        std::int32_t* const count = counts.data() + top;
         bool fits = true;
-        for (int k = 0; k < rows; ++k, row += RunsPerRow, ++count) {
-            const ConvexRows::Span span = spans[k];
-            const std::int32_t n = *count;
-            if (span.Left <= span.Right && n < RunsPerRow) {
-                row[n] = Run{static_cast<std::int16_t>(span.Left),
-                             static_cast<std::int16_t>(span.Right + 1), pixel};
-                *count = n + 1;
+        for (int k = 0; k < rows; ++k, row += RunsPerRow) {
+            const std::int32_t n = count[k];
+            if (n < RunsPerRow) {
+                row[n] = Run{spans[k], pixel};
+                count[k] = n + 1;
             } else {
-                fits &= span.Left > span.Right;
+                fits = false;
             }
         }
         kept = true;
@@ -74,7 +72,7 @@ public:
                 }
                 const FaceRuns::Piece& piece = face.At(r, k);
                 runs[static_cast<std::size_t>(y * RunsPerRow + n++)] =
-                    Run{static_cast<std::int16_t>(piece.Left), static_cast<std::int16_t>(piece.End),
+                    Run{{static_cast<std::int16_t>(piece.Left), static_cast<std::int16_t>(piece.End - 1)},
                         pixel};
             }
         }
@@ -105,7 +103,7 @@ public:
             // costs what writing them does.
             beneath(0, width);
             for (int k = 0; k < n; ++k) {
-                StorePixels(out + row[k].Left, row[k].End - row[k].Left, row[k].Pixel);
+                Store(out, row[k]);
             }
             return;
         }
@@ -116,8 +114,8 @@ public:
         std::array<std::uint8_t, FewRuns> shown;
         int m = 0;
         for (int k = n - 1; k >= 0; --k) {
-            const int l = row[k].Left;
-            const int e = row[k].End;
+            const int l = row[k].Cols.Left;
+            const int e = row[k].Cols.Right + 1;
             if (l >= left && e <= end) {
                 continue;
             }
@@ -137,8 +135,7 @@ public:
             beneath(0, width);
         }
         while (m-- > 0) {
-            const Run& run = row[shown[static_cast<std::size_t>(m)]];
-            StorePixels(out + run.Left, run.End - run.Left, run.Pixel);
+            Store(out, row[shown[static_cast<std::size_t>(m)]]);
         }
     }
 
@@ -148,8 +145,8 @@ public:
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
         for (int k = 0; k < n; ++k) {
-            const int from = std::max<int>(row[k].Left, x);
-            const int to = std::min<int>(row[k].End, x + count);
+            const int from = std::max<int>(row[k].Cols.Left, x);
+            const int to = std::min<int>(row[k].Cols.Right + 1, x + count);
             if (from < to) {
                 StorePixels(out + (from - x), to - from, row[k].Pixel);
             }
@@ -175,8 +172,8 @@ public:
             const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
             const int n = counts[static_cast<std::size_t>(y)];
             for (int k = 0; k < n; ++k) {
-                left = std::min<int>(left, row[k].Left);
-                right = std::max<int>(right, row[k].End);
+                left = std::min<int>(left, row[k].Cols.Left);
+                right = std::max<int>(right, row[k].Cols.Right + 1);
             }
             if (n > 0) {
                 top = std::min(top, y);
@@ -196,12 +193,14 @@ public:
     }
 
 private:
-    // Pixels Left..End-1 of a row (a bitmap is at most 8192 pixels wide).
+    // Pixels Cols.Left..Cols.Right of a row, both included.
     struct Run {
-        std::int16_t Left;
-        std::int16_t End;
+        ConvexRows::Span Cols;
         std::uint32_t Pixel;
     };
+    static void Store(std::uint32_t* out, const Run& run) {
+        StorePixels(out + run.Cols.Left, run.Cols.Right + 1 - run.Cols.Left, run.Pixel);
+    }
     // Each row's runs lie side by side, in the order they were drawn, so that laying them
     // over a row reads them in one sweep. The solids of the list put at most about 50
     // faces over one row; a frame that needs more has what it kept written out, and goes

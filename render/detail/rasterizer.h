@@ -50,9 +50,10 @@ public:
     // The most rows such a polygon may span; a taller one takes the fill and the pen.
     static constexpr int MaxRows = 1024;
 
+    // A canvas is at most 8192 pixels wide.
     struct Span {
-        std::int32_t Left;
-        std::int32_t Right;
+        std::int16_t Left;
+        std::int16_t Right;
     };
 
     // Whether the polygon is such a one on a canvas of this size; then its spans are kept
@@ -60,7 +61,8 @@ public:
     bool Trace(int width, int height, const Point* points, int count);
     int Top() const { return first; }
     int Bottom() const { return last; }
-    // Pixels Left..Right of row y, both included; none when Left > Right.
+    // Pixels Left..Right of row y, both included. Every row holds one at least: the pen
+    // goes round the outline without a gap between rows.
     const Span& At(int y) const { return spans[static_cast<std::size_t>(y - first)]; }
 
 private:
