@@ -60,9 +60,15 @@ void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double
     const int count = corners.Count;
     for (int j = 1; j <= count; ++j) {
         try {
-            const Vertex& v = store.Vertices[corners.Index[j]];
-            surface.FacePoints[j - 1] =
-                Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
+            const int index = corners.Index[j];
+            const Vertex& v = store.Vertices[index];
+            // A vertex is shared by a few faces: its pixel is found for the first of them.
+            Point& pixel = surface.VertexPixels[index];
+            if (surface.VertexFrames[index] != surface.Frame) {
+                pixel = Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
+                surface.VertexFrames[index] = surface.Frame;
+            }
+            surface.FacePoints[j - 1] = pixel;
         } catch (Error& error) {
             error.About(Item::VertexNumber(face, j));
             throw;
@@ -91,6 +97,13 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
     [[maybe_unused]] const ObjectHandle displaced =
         gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
     assert(displaced.Kind == ObjectKind::Bitmap);
+    if (++surface.Frame == 0) {
+        // The count came round: no pixel found before may pass for one of this frame.
+        for (int v = 0; v <= MaxVertices; ++v) {
+            surface.VertexFrames[v] = 0;
+        }
+        surface.Frame = 1;
+    }
     DrawBackground(gdi, surface);
     const int faceCount = store.FaceCount;
     for (int p = 1; p <= faceCount; ++p) {

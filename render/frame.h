@@ -9,6 +9,8 @@
 #include "model/face_order.h"
 #include "model/model_store.h"
 
+#include <cstdint>
+
 namespace kyrolane {
 
 inline constexpr int FrameWidth = 600;
@@ -25,6 +27,11 @@ struct DrawingSurface {
     BitmapHandle BufferBitmap;
     // Slot k holds the face's point k + 1; reused for every face of every frame.
     FixedTable<Point, 0, MaxCorners - 1> FacePoints;
+    // Each vertex's pixel, found once a frame: it is the pixel of VertexPixels[v] when
+    // VertexFrames[v] is the number of the frame being drawn.
+    FixedTable<Point, 0, MaxVertices> VertexPixels;
+    FixedTable<std::uint32_t, 0, MaxVertices> VertexFrames;
+    std::uint32_t Frame = 0;
 };
 
 // Takes the drawing context of `picture` and makes the 600 x 400 back buffer beside it.

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 namespace kyrolane::testing {
@@ -291,6 +292,46 @@ const FailureCase FailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailingFace, ::testing::ValuesIn(FailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The picture of the store and order drawn by a surface of its own, on its first frame.
+ImageTarget FirstFrame(const ModelStore& store, const FaceOrder& order) {
+    Gdi gdi;
+    ImageTarget picture(FrameWidth, FrameHeight, Sentinel);
+    const WindowHandle window = gdi.CreateWindowTarget(picture);
+    DrawingSurface surface;
+    CreateSurface(gdi, surface, window);
+    DrawFrame(gdi, surface, store, order);
+    ReleaseSurface(gdi, surface);
+    gdi.DestroyWindowTarget(window);
+    return picture;
+}
+
+// A vertex's pixel is found once a frame for all the faces that share it, and found again
+// on the next frame, also when the count of frames comes round to where it began.
+TEST_F(Frame, FindsASharedVertexAgainOnEachFrame) {
+    AddSquare(12, 100, 100, 200, 200);
+    const int second = ++store.FaceCount;
+    store.Faces[second].Colour = 9;
+    store.Faces[second].Count = 3;
+    store.Faces[second].Index[1] = store.Faces[1].Index[2];
+    store.Faces[second].Index[2] = store.Faces[1].Index[3];
+    store.Faces[second].Index[3] = static_cast<std::int16_t>(AddVertex(-30.0, 60.0));
+    order.DrawOrder[second] = static_cast<std::int16_t>(second);
+    const int shared = store.Faces[1].Index[3];
+    Draw();
+    EXPECT_TRUE(SameImage(picture, FirstFrame(store, order), "first"));
+    store.Vertices[shared].x += 40.0;
+    Draw();
+    EXPECT_TRUE(SameImage(picture, FirstFrame(store, order), "moved"));
+    order.ViewScale = 0.5;
+    surface.Frame = std::numeric_limits<std::uint32_t>::max();
+    Draw();
+    EXPECT_TRUE(SameImage(picture, FirstFrame(store, order), "scaled"));
+    surface.Frame = std::numeric_limits<std::uint32_t>::max();
+    store.Vertices[shared].y -= 25.0;
+    Draw();
+    EXPECT_TRUE(SameImage(picture, FirstFrame(store, order), "counted round"));
+}
 
 TEST_F(Frame, AFailingVertexNamesItsFaceAndCorner) {
     AddSquare(12, 100, 100, 200, 200);
