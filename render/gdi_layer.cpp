@@ -50,8 +50,8 @@ BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length, std::
 // Faces that a source bitmap keeps are laid over each row as it is copied.
 void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
                const detail::Canvas& from, const detail::Backdrop* pattern,
-               const detail::PendingFaces* faces, std::int64_t fromX, std::int64_t fromY,
-               BlockRange rows, std::int64_t count) {
+               detail::PendingFaces* faces, std::int64_t fromX, std::int64_t fromY, BlockRange rows,
+               std::int64_t count) {
     const bool upwards = to.SamePixels(from) && toY > fromY;
     const bool patterned = pattern != nullptr && pattern->Active();
     const bool kept = faces != nullptr && !faces->Empty();
@@ -68,6 +68,16 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
     };
     const int left = static_cast<int>(fromX);
     const int width = static_cast<int>(count);
+    if (faces != nullptr && faces->Listing()) {
+        // The whole bitmap, and its faces only listed: what lies beneath them first, then
+        // the faces.
+        assert(wholeRows && !upwards && fromY + rows.First == 0 &&
+               fromY + rows.End == from.Height());
+        faces->LayOverAll(
+            [&](int fromRow) { return to.Row(static_cast<int>(toY - fromY + fromRow)) + toX; },
+            [&](int fromRow, std::uint32_t* out) { copy(fromRow, 0, width, out); });
+        return;
+    }
     for (std::int64_t k = rows.First; k < rows.End; ++k) {
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
         const int fromRow = static_cast<int>(fromY + r);
@@ -84,12 +94,12 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
     }
 }
 
-// The kept faces' runs on rows first..last of a bitmap written into its pixels, with the
+// The rows' runs on rows first..last of a bitmap written into its pixels, with the
 // background pattern written out first in the box they lie in only.
-void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
-                   std::vector<std::uint32_t>& pixels, std::int64_t first = 0,
-                   std::int64_t last = std::numeric_limits<int>::max()) {
-    if (faces.Empty()) {
+void WriteRowRuns(detail::Backdrop& background, detail::PendingFaces& faces,
+                  std::vector<std::uint32_t>& pixels, std::int64_t first = 0,
+                  std::int64_t last = std::numeric_limits<int>::max()) {
+    if (!faces.KeepsRuns()) {
         return;
     }
     faces.WriteRowsInto(pixels.data(), first, last, [&](int top, int bottom, int left, int right) {
@@ -99,16 +109,32 @@ void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
     });
 }
 
-// A face's runs kept over a bitmap's. When a row had no room left, what is kept, with the
-// face's rows that had room, is written out, and the face kept again, which an empty
-// bitmap always has room for: painted twice in a row, a face leaves what it leaves once.
-template <typename Face>
+// A bitmap's listed faces spread over its rows' runs; a row with no room left has what it
+// keeps written out first.
+void SpreadFaces(detail::Backdrop& background, detail::PendingFaces& faces,
+                 std::vector<std::uint32_t>& pixels) {
+    while (!faces.Spread()) {
+        WriteRowRuns(background, faces, pixels);
+    }
+}
+
+// The faces on rows first..last of a bitmap written into its pixels.
+void WriteOutFaces(detail::Backdrop& background, detail::PendingFaces& faces,
+                   std::vector<std::uint32_t>& pixels, std::int64_t first = 0,
+                   std::int64_t last = std::numeric_limits<int>::max()) {
+    SpreadFaces(background, faces, pixels);
+    WriteRowRuns(background, faces, pixels, first, last);
+}
+
+// A face's runs listed over a bitmap's; with no room left in the list, the list is spread
+// first, and an empty list always has room.
 void KeepRuns(detail::Backdrop& background, detail::PendingFaces& faces,
-              std::vector<std::uint32_t>& pixels, const Face& face, std::uint32_t pixel) {
-    if (!faces.Add(face, pixel)) {
-        WriteOutFaces(background, faces, pixels);
-        [[maybe_unused]] const bool keptAgain = faces.Add(face, pixel);
-        assert(keptAgain);
+              std::vector<std::uint32_t>& pixels, const detail::FaceRuns& face,
+              std::uint32_t pixel) {
+    if (!faces.List(face, pixel)) {
+        SpreadFaces(background, faces, pixels);
+        [[maybe_unused]] const bool listed = faces.List(face, pixel);
+        assert(listed);
     }
 }
 
@@ -368,7 +394,15 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     const BlockRange rows = Inside(y, sy, height, toCanvas.Height(), fromCanvas.Height());
     if (cols.First < cols.End && rows.First < rows.End) {
         RevealUnder(*to, x + cols.First, y + rows.First, x + cols.End, y + rows.End);
-        const BitmapSlot* source = from->Window == 0 ? bitmaps.Find(from->Bitmap) : nullptr;
+        BitmapSlot* const source = from->Window == 0 ? bitmaps.Find(from->Bitmap) : nullptr;
+        // A copy of a whole bitmap to a window, of many runs a row, lays its listed faces
+        // face by face; any other copy goes row by row.
+        if (source != nullptr &&
+            !(to->Window != 0 && !source->Faces.KeepsRuns() && source->Faces.ManyRuns() &&
+              sx + cols.First == 0 && cols.End - cols.First == source->Width &&
+              sy + rows.First == 0 && sy + rows.End == source->Height)) {
+            SpreadFaces(source->Background, source->Faces, source->Pixels);
+        }
         CopyBlock(toCanvas, x + cols.First, y, fromCanvas,
                   source != nullptr ? &source->Background : nullptr,
                   source != nullptr ? &source->Faces : nullptr, sx + cols.First, sy, rows,
@@ -484,11 +518,19 @@ bool Gdi::KeepFace(const DcSlot& dc, const Point* points, int count) {
         return false;
     }
     BitmapSlot& bitmap = *bitmaps.Find(dc.Bitmap);
-    detail::ConvexRows face;
+    // The face is traced where the bitmap lists its spans; with no room left there, the
+    // list is spread over the rows first.
+    detail::ConvexRows::Span* room = bitmap.Faces.Room();
+    if (room == nullptr) {
+        SpreadFaces(bitmap.Background, bitmap.Faces, bitmap.Pixels);
+        room = bitmap.Faces.Room();
+        assert(room != nullptr);
+    }
+    detail::ConvexRows face(room);
     if (!face.Trace(bitmap.Width, bitmap.Height, points, count)) {
         return KeepAnyFace(bitmap, points, count, *style.Fill);
     }
-    KeepRuns(bitmap.Background, bitmap.Faces, bitmap.Pixels, face, *style.Fill);
+    bitmap.Faces.List(face.Top(), face.Bottom(), *style.Fill);
     return true;
 }
 

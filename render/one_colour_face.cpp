@@ -2,6 +2,7 @@
 #include "detail/rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <limits>
@@ -181,12 +182,12 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     first = top;
     last = bottom;
     std::fill(
-        spans.begin(), spans.begin() + (bottom - top + 1),
+        spans, spans + (bottom - top + 1),
         Span{std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min()});
     // Every point is on the canvas, so the pen takes every step and writes nothing: the
     // canvas gives only its size.
     const Canvas bounds(nullptr, width, height);
-    Reacher reacher{spans.data(), top};
+    Reacher reacher{spans, top};
     for (int i = 0; i < count; ++i) {
         TraceEdge(bounds, points[i], points[i + 1 < count ? i + 1 : 0], reacher);
     }
@@ -195,7 +196,8 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
 
 bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
                           std::uint32_t pixel) {
-    ConvexRows rows;
+    std::array<ConvexRows::Span, ConvexRows::MaxRows> storage;
+    ConvexRows rows(storage.data());
     if (!rows.Trace(canvas.Width(), canvas.Height(), points, count)) {
         return false;
     }

@@ -9,6 +9,13 @@
 // bitmap's own pixels are not touched. Anything else that draws into the bitmap, copies
 // into it or reads it has the runs of the rows it touches written out first, in the same
 // order, so that what it finds is what painting each face at once would have left.
+//
+// A face is first listed: a convex one is traced straight into the list's store of spans,
+// one face after another, and is kept there as the rows it spans; any other is listed as
+// its first piece on each row, then its second, and so on. A copy of the whole bitmap to a
+// window, when the rows hold many runs, lays the listed faces face by face, each face's
+// runs read in one sweep. Anything else has the listed faces spread over the rows' runs
+// first, in the order drawn.
 
 #include "render/detail/canvas.h"
 #include "render/detail/rasterizer.h"
@@ -25,59 +32,118 @@ namespace kyrolane::detail {
 class PendingFaces {
 public:
     PendingFaces() = default;
-    // Room for RunsPerRow runs on each row, taken once, when the bitmap is made.
+    // Room for RunsPerRow runs on each row and for the list, taken once, when the bitmap
+    // is made.
     PendingFaces(int width, int height)
-        : width(width), counts(static_cast<std::size_t>(height), 0),
-          runs(static_cast<std::size_t>(height) * RunsPerRow) {}
+        : width(width), height(height), counts(static_cast<std::size_t>(height), 0),
+          runs(static_cast<std::size_t>(height) * RunsPerRow),
+          spans(static_cast<std::size_t>(height) * SpansPerRow), listed(MaxListed),
+          rowsOut(static_cast<std::size_t>(height)) {}
 
-    bool Empty() const { return !kept; }
+    bool Empty() const { return !kept && !Listing(); }
+    // Whether the rows hold runs, listed faces aside.
+    bool KeepsRuns() const { return kept; }
+    bool Listing() const { return first < count; }
+    // Whether the listed faces give the rows more runs on average than a row's copy looks
+    // through for those that do not show.
+    bool ManyRuns() const { return used > FewRuns * height; }
 
-    // The face's runs, over every run kept so far; false when a row of it had no room
-    // left, and then the rows that had room hold their part of the face.
-    bool Add(const ConvexRows& face, std::uint32_t pixel) {
-        // Through local pointers and numbers: a store of a run cannot then be taken for a
-        // change of them.
-        const int top = face.Top();
-        const int rows = face.Bottom() - top + 1;
-        const ConvexRows::Span* const spans = &face.At(top);
-        Run* row = runs.data() + static_cast<std::ptrdiff_t>(top) * RunsPerRow;
-        std::int32_t* const count = counts.data() + top;
-        bool fits = true;
-        for (int k = 0; k < rows; ++k, row += RunsPerRow) {
-            const std::int32_t n = count[k];
-            if (n < RunsPerRow) {
-                row[n] = Run{spans[k], pixel};
-                count[k] = n + 1;
-            } else {
-                fits = false;
-            }
+    // Where the spans of one more convex face on the bitmap are to be traced (room for as
+    // many rows as the bitmap has, up to ConvexRows::MaxRows); null when the list is full.
+    // List then takes the face.
+    ConvexRows::Span* Room() {
+        const int rows = std::min(height, ConvexRows::MaxRows);
+        if (count == MaxListed || static_cast<int>(spans.size()) - used < rows) {
+            return nullptr;
         }
-        kept = true;
-        return fits;
+        return spans.data() + used;
     }
 
-    // The pieces, finished, over every run kept so far; false when a row had no room left
-    // for all of its pieces, and then the rows hold those that had room. An empty bitmap
-    // has room for every face's.
-    bool Add(const FaceRuns& face, std::uint32_t pixel) {
-        static_assert(FaceRuns::PiecesPerRow <= RunsPerRow);
-        bool fits = true;
+    // The face whose spans of rows top..bottom were traced at Room(), over every face kept
+    // so far.
+    void List(int top, int bottom, std::uint32_t pixel) {
+        assert(count < MaxListed && used + (bottom - top + 1) <= static_cast<int>(spans.size()));
+        listed[static_cast<std::size_t>(count++)] = Listed{top, bottom, used - top, pixel, false};
+        used += bottom - top + 1;
+    }
+
+    // The pieces, finished, listed over every face kept so far; false, listing nothing,
+    // when the list has no room for them. An empty list has room for every face's.
+    bool List(const FaceRuns& face, std::uint32_t pixel) {
+        static_assert(FaceRuns::PiecesPerRow <= SpansPerRow);
+        int layers = 0;
         for (int r = 0; r < face.Rows(); ++r) {
-            const std::ptrdiff_t y = face.Top() + r;
-            std::int32_t& n = counts[static_cast<std::size_t>(y)];
-            for (int k = 0; k < face.Count(r); ++k) {
-                if (n == RunsPerRow) {
-                    fits = false;
-                    break;
+            layers = std::max(layers, face.Count(r));
+        }
+        const int rows = face.Rows();
+        if (count + layers > MaxListed || static_cast<int>(spans.size()) - used < rows * layers) {
+            return false;
+        }
+        for (int j = 0; j < layers; ++j) {
+            ConvexRows::Span* const out = spans.data() + used;
+            for (int r = 0; r < rows; ++r) {
+                out[r] = j < face.Count(r)
+                             ? ConvexRows::Span{static_cast<std::int16_t>(face.At(r, j).Left),
+                                                static_cast<std::int16_t>(face.At(r, j).End - 1)}
+                             : ConvexRows::Span{0, -1};
+            }
+            listed[static_cast<std::size_t>(count++)] =
+                Listed{face.Top(), face.Top() + rows - 1, used - face.Top(), pixel, true};
+            used += rows;
+        }
+        return true;
+    }
+
+    // The listed faces spread over the rows' runs, in the order drawn, until one finds a
+    // row with no room left: false then, and it and the faces after it stay listed.
+    bool Spread() {
+        for (; first < count; ++first) {
+            const Listed& face = listed[static_cast<std::size_t>(first)];
+            const ConvexRows::Span* const from = spans.data() + (face.Base + face.Top);
+            Run* row = runs.data() + static_cast<std::ptrdiff_t>(face.Top) * RunsPerRow;
+            std::int32_t* const rowCounts = counts.data() + face.Top;
+            const int rows = face.Bottom - face.Top + 1;
+            for (int k = 0; k < rows; ++k, row += RunsPerRow) {
+                if (face.Gaps && from[k].Left > from[k].Right) {
+                    continue;
                 }
-                const FaceRuns::Piece& piece = face.At(r, k);
-                runs[static_cast<std::size_t>(y * RunsPerRow + n++)] =
-                    Run{{static_cast<std::int16_t>(piece.Left), static_cast<std::int16_t>(piece.End - 1)},
-                        pixel};
+                const std::int32_t n = rowCounts[k];
+                if (n == RunsPerRow) {
+                    // The face's rows before this one keep its run: it is spread again
+                    // once they are written out, and a face painted twice in a row leaves
+                    // what it leaves once.
+                    kept = true;
+                    return false;
+                }
+                row[n] = Run{from[k], face.Pixel};
+                rowCounts[k] = n + 1;
+            }
+            kept = true;
+        }
+        first = 0;
+        count = 0;
+        used = 0;
+        return true;
+    }
+
+    // The listed faces, face by face in the order drawn, over rows that hold what lies
+    // beneath them, which beneath(y, out) puts there first: rowOf(y) gives row y's pixels.
+    // Nothing is kept in the rows' runs.
+    template <typename RowOf, typename Beneath> void LayOverAll(RowOf&& rowOf, Beneath&& beneath) {
+        assert(!kept);
+        for (int y = 0; y < height; ++y) {
+            std::uint32_t* const out = rowOf(y);
+            rowsOut[static_cast<std::size_t>(y)] = out;
+            beneath(y, out);
+        }
+        for (int index = first; index < count; ++index) {
+            const Listed& face = listed[static_cast<std::size_t>(index)];
+            const ConvexRows::Span* run = spans.data() + (face.Base + face.Top);
+            std::uint32_t* const* out = rowsOut.data() + face.Top;
+            for (int y = face.Top; y <= face.Bottom; ++y, ++run, ++out) {
+                StorePixels(*out + run->Left, run->Right + 1 - run->Left, face.Pixel);
             }
         }
-        kept = true;
-        return fits;
     }
 
     // Nothing kept any more: the runs were written out, or everything under them was
@@ -87,6 +153,9 @@ public:
             std::fill(counts.begin(), counts.end(), 0);
             kept = false;
         }
+        first = 0;
+        count = 0;
+        used = 0;
     }
 
     // The whole of row y into out: beneath(from, to) puts what lies under the faces in
@@ -96,6 +165,7 @@ public:
     // only for the columns outside that piece.
     template <typename Beneath>
     void LayOverRow(int y, std::uint32_t* out, Beneath&& beneath) const {
+        assert(!Listing());
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
         if (n > FewRuns) {
@@ -142,6 +212,7 @@ public:
     // Row y's runs in the columns x..x+count-1, over the count pixels from out on, which
     // hold those columns of the row beneath them.
     void LayOver(int y, int x, int count, std::uint32_t* out) const {
+        assert(!Listing());
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
         for (int k = 0; k < n; ++k) {
@@ -161,7 +232,7 @@ public:
     template <typename Reveal>
     void WriteRowsInto(std::uint32_t* pixels, std::int64_t firstRow, std::int64_t lastRow,
                        Reveal&& reveal) {
-        const std::int64_t height = static_cast<std::int64_t>(counts.size());
+        assert(!Listing());
         const int from = static_cast<int>(std::clamp<std::int64_t>(firstRow, 0, height));
         const int to = static_cast<int>(std::clamp<std::int64_t>(lastRow + 1, 0, height));
         int top = to;
@@ -209,10 +280,35 @@ private:
     // The most runs of a row that LayOverRow looks through for those that do not show.
     static constexpr int FewRuns = 8;
 
+    // A face listed: its spans of rows Top..Bottom, that of row y at spans[Base + y]. A
+    // convex face has a pixel on each of its rows; the pieces of another may leave gaps.
+    struct Listed {
+        int Top;
+        int Bottom;
+        int Base;
+        std::uint32_t Pixel;
+        bool Gaps;
+    };
+    // The spans listed, on average over the rows, and the faces, before the list is
+    // spread over the rows' runs and starts again: the solids of the list put about 20
+    // faces over a row on average.
+    static constexpr int SpansPerRow = 32;
+    static constexpr int MaxListed = 1024;
+
     int width = 0;
+    int height = 0;
     std::vector<std::int32_t> counts;
     std::vector<Run> runs;
     bool kept = false;
+    std::vector<ConvexRows::Span> spans;
+    int used = 0;
+    std::vector<Listed> listed;
+    // The faces first..count-1 are listed.
+    int first = 0;
+    int count = 0;
+    // Where each row goes in a copy of the whole bitmap, kept here so that a frame's copy
+    // allocates nothing.
+    std::vector<std::uint32_t*> rowsOut;
 };
 
 } // namespace kyrolane::detail

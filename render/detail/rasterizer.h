@@ -56,19 +56,23 @@ public:
         std::int16_t Right;
     };
 
+    // The spans are traced into storage, which has room for those of any polygon on the
+    // canvas: as many as the canvas has rows, up to MaxRows.
+    explicit ConvexRows(Span* storage) : spans(storage) {}
+
     // Whether the polygon is such a one on a canvas of this size; then its spans are kept
-    // for rows Top()..Bottom().
+    // for rows Top()..Bottom(), from storage[0] on.
     bool Trace(int width, int height, const Point* points, int count);
     int Top() const { return first; }
     int Bottom() const { return last; }
     // Pixels Left..Right of row y, both included. Every row holds one at least: the pen
     // goes round the outline without a gap between rows.
-    const Span& At(int y) const { return spans[static_cast<std::size_t>(y - first)]; }
+    const Span& At(int y) const { return spans[y - first]; }
 
 private:
     int first = 0;
     int last = -1;
-    std::array<Span, MaxRows> spans;
+    Span* spans;
 };
 
 // The pixels of a polygon painted with a brush and a pen of one colour, gathered instead

@@ -6,6 +6,8 @@
 #include "colours.h"
 #include "image_check.h"
 
+#include "render/detail/pending_faces.h"
+#include "render/detail/rasterizer.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
 
@@ -264,6 +266,97 @@ TEST(Background, ShowsTheFrontFaceOfEachPixel) {
         }
         ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
     }
+}
+
+// Many faces of one colour over each row, copied whole halfway and at the end: the copy
+// lays them face by face. Among them are faces that go down one side and up the other
+// without being convex, whose second and later pieces leave some rows without a run.
+TEST(Background, LaysManyFacesOfAnyShapeFaceByFace) {
+    constexpr int w = 30;
+    constexpr int h = 8;
+    std::mt19937 random(43);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    for (int sequence = 0; sequence < 40; ++sequence) {
+        Twins twins(w, h);
+        twins.UseTools(Blue, White);
+        twins.Rectangle(0, 0, w, h);
+        const int faces = pick(10, 40);
+        for (int face = 0; face < faces; ++face) {
+            const Colour one = colours[pick(0, 4)];
+            twins.UseTools(one, one);
+            std::vector<Point> points;
+            if (pick(0, 1) == 0) {
+                for (int k = 0; k < 3; ++k) {
+                    points.push_back({pick(0, w - 1), pick(0, h - 1)});
+                }
+            } else {
+                // Down one side and up the other, the sides free to cross.
+                const int top = pick(0, h - 3);
+                const int bottom = pick(top + 2, h - 1);
+                for (int y = top; y <= bottom; y += pick(1, 2)) {
+                    points.push_back({pick(0, w - 1), y});
+                }
+                for (int y = bottom; y > top; y -= pick(1, 2)) {
+                    points.push_back({pick(0, w - 1), y});
+                }
+            }
+            twins.Polygon(points);
+            if (face == faces / 2) {
+                ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0))
+                    << "sequence " << sequence << ", face " << face;
+            }
+        }
+        ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0)) << "sequence " << sequence;
+        ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
+    }
+}
+
+// A face of two pieces on some rows and one on others, listed over a convex face, laid
+// face by face and spread over the rows: the rows where its second piece has no run keep
+// what lies beneath there.
+TEST(PendingFaces, LaysAFaceOfUnevenPiecesEitherWay) {
+    constexpr int w = 12;
+    constexpr int h = 5;
+    const std::uint32_t under = PixelOf(Blue);
+    const std::uint32_t convex = PixelOf(Green);
+    const std::uint32_t pieces = PixelOf(Red);
+    ImageTarget expected(w, h, under);
+    for (int y = 0; y <= 3; ++y) {
+        for (int x = 0; x <= 5; ++x) {
+            expected.Set(x, y, convex);
+        }
+    }
+    detail::FaceRuns face(1, 3);
+    const int runs[][3] = {{1, 2, 4}, {1, 7, 9}, {2, 3, 8}, {3, 1, 2}, {3, 5, 6}, {3, 8, 11}};
+    for (const auto& run : runs) {
+        face.Span(run[0], run[1], run[2]);
+        for (int x = run[1]; x < run[2]; ++x) {
+            expected.Set(x, run[0], pieces);
+        }
+    }
+    face.Finish();
+    const auto listed = [&] {
+        detail::PendingFaces kept(w, h);
+        const Point square[] = {{0, 0}, {5, 0}, {5, 3}, {0, 3}};
+        detail::ConvexRows rows(kept.Room());
+        EXPECT_TRUE(rows.Trace(w, h, square, 4));
+        kept.List(rows.Top(), rows.Bottom(), convex);
+        EXPECT_TRUE(kept.List(face, pieces));
+        return kept;
+    };
+    ImageTarget faceByFace(w, h, under);
+    listed().LayOverAll([&](int y) { return faceByFace.Row(y); }, [](int, std::uint32_t*) {});
+    EXPECT_TRUE(SameImage(faceByFace, expected, "face by face"));
+    detail::PendingFaces spread = listed();
+    ASSERT_TRUE(spread.Spread());
+    ImageTarget rowByRow(w, h, under);
+    for (int y = 0; y < h; ++y) {
+        spread.LayOverRow(y, rowByRow.Row(y), [](int, int) {});
+    }
+    EXPECT_TRUE(SameImage(rowByRow, expected, "row by row"));
 }
 
 // 1 x 1 and the single rows and columns are the sizes where the whole-bitmap Rectangle is
