@@ -241,7 +241,7 @@ BitmapHandle Gdi::CreateCompatibleBitmap(DcHandle dc, int width, int height) {
         BitmapSlot& bitmap = *bitmaps.Find(id);
         bitmap.Pixels.assign(static_cast<std::size_t>(width) * height, Black);
         bitmap.Faces = detail::PendingFaces(width, height);
-        NotePeaks();
+        NotePeaks(ObjectKind::Bitmap);
     }
     return BitmapHandle{id};
 }
@@ -285,7 +285,7 @@ ObjectHandle Gdi::SelectObject(DcHandle dc, ObjectHandle object) {
 
 BrushHandle Gdi::CreateSolidBrush(Colour colour) {
     const BrushHandle brush{brushes.Add(ToolSlot{PixelOf(colour), 0})};
-    NotePeaks();
+    NotePeaks(ObjectKind::Brush);
     return brush;
 }
 
@@ -295,7 +295,7 @@ PenHandle Gdi::CreatePen(int style, int width, Colour colour) {
         return {};
     }
     const PenHandle pen{pens.Add(ToolSlot{PixelOf(colour), 0})};
-    NotePeaks();
+    NotePeaks(ObjectKind::Pen);
     return pen;
 }
 
@@ -608,10 +608,20 @@ bool Gdi::IsStock(ObjectHandle object) const {
     return false;
 }
 
-void Gdi::NotePeaks() {
-    peaks.Bitmaps = std::max(peaks.Bitmaps, bitmaps.Live() - StockBitmaps);
-    peaks.Brushes = std::max(peaks.Brushes, brushes.Live() - StockBrushes);
-    peaks.Pens = std::max(peaks.Pens, pens.Live() - StockPens);
+void Gdi::NotePeaks(ObjectKind kind) {
+    switch (kind) {
+    case ObjectKind::Bitmap:
+        peaks.Bitmaps = std::max(peaks.Bitmaps, bitmaps.Live() - StockBitmaps);
+        break;
+    case ObjectKind::Brush:
+        peaks.Brushes = std::max(peaks.Brushes, brushes.Live() - StockBrushes);
+        break;
+    case ObjectKind::Pen:
+        peaks.Pens = std::max(peaks.Pens, pens.Live() - StockPens);
+        break;
+    case ObjectKind::None:
+        break;
+    }
 }
 
 } // namespace kyrolane

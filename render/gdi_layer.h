@@ -113,7 +113,8 @@ private:
     void WriteOut(const DcSlot& dc, std::int64_t first, std::int64_t last);
     ShapeStyle StyleOf(const DcSlot& dc) const;
     bool IsStock(ObjectHandle object) const;
-    void NotePeaks();
+    // The peak of live objects of the kind just made.
+    void NotePeaks(ObjectKind kind);
 
     static constexpr int StockBitmaps = 1;
     static constexpr int StockBrushes = 2;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "base/fixed_table.h"
-
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -22,13 +22,13 @@ public:
     // shape) looks at one slot, not at every slot before it.
     std::uint16_t Add(T value) {
         for (int slot = lowestFree; slot <= Capacity; ++slot) {
-            Slot& s = entries[slot];
-            if (!s.Live) {
-                s.Live = true;
+            Slot& s = entries[static_cast<std::size_t>(slot)];
+            if ((s.State & LiveBit) == 0) {
+                s.State |= LiveBit;
                 s.Value = std::move(value);
                 ++live;
                 lowestFree = slot + 1;
-                return static_cast<std::uint16_t>((s.Generation << SlotBits) | slot);
+                return static_cast<std::uint16_t>(((s.State & GenerationMask) << SlotBits) | slot);
             }
         }
         lowestFree = Capacity + 1;
@@ -46,9 +46,8 @@ public:
         if (s == nullptr) {
             return false;
         }
-        s->Live = false;
         s->Value = T{};
-        s->Generation = static_cast<std::uint16_t>((s->Generation + 1) & GenerationMask);
+        s->State = static_cast<std::uint16_t>((s->State + 1) & GenerationMask);
         --live;
         lowestFree = std::min(lowestFree, static_cast<int>(id & ((1 << SlotBits) - 1)));
         return true;
@@ -59,32 +58,36 @@ public:
     // Calls f(id, value) for every live object.
     template <typename F> void ForEach(F&& f) {
         for (int slot = 1; slot <= Capacity; ++slot) {
-            Slot& s = entries[slot];
-            if (s.Live) {
-                f(static_cast<std::uint16_t>((s.Generation << SlotBits) | slot), s.Value);
+            Slot& s = entries[static_cast<std::size_t>(slot)];
+            if ((s.State & LiveBit) != 0) {
+                f(static_cast<std::uint16_t>(((s.State & GenerationMask) << SlotBits) | slot),
+                  s.Value);
             }
         }
     }
 
 private:
     static constexpr std::uint16_t GenerationMask = (1u << (16 - SlotBits)) - 1;
+    static constexpr std::uint16_t LiveBit = 0x8000;
 
+    // State: the generation, and LiveBit while the slot holds an object, so that a handle
+    // is checked with one comparison.
     struct Slot {
-        bool Live = false;
-        std::uint16_t Generation = 0;
+        std::uint16_t State = 0;
         T Value{};
     };
 
     Slot* SlotOf(std::uint16_t id) {
-        const int slot = id & ((1 << SlotBits) - 1);
-        if (slot < 1 || slot > Capacity) {
+        const unsigned slot = id & ((1u << SlotBits) - 1);
+        if (slot - 1 >= unsigned{Capacity}) {
             return nullptr;
         }
         Slot& s = entries[slot];
-        return s.Live && s.Generation == (id >> SlotBits) ? &s : nullptr;
+        return s.State == (LiveBit | (id >> SlotBits)) ? &s : nullptr;
     }
 
-    FixedTable<Slot, 1, Capacity> entries;
+    // Slot 0 is never used: a handle is never 0. Every index is checked before use.
+    std::array<Slot, Capacity + 1> entries{};
     int live = 0;
     // No slot below it is free.
     int lowestFree = 1;
