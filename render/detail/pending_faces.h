@@ -139,9 +139,11 @@ public:
         for (int index = first; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
             const ConvexRows::Span* run = spans.data() + (face.Base + face.Top);
+            const ConvexRows::Span* const end = run + (face.Bottom - face.Top + 1);
             std::uint32_t* const* out = rowsOut.data() + face.Top;
-            for (int y = face.Top; y <= face.Bottom; ++y, ++run, ++out) {
-                StorePixels(*out + run->Left, run->Right + 1 - run->Left, face.Pixel);
+            const std::uint32_t pixel = face.Pixel;
+            for (; run != end; ++run, ++out) {
+                StorePixels(*out + run->Left, run->Right + 1 - run->Left, pixel);
             }
         }
     }
