@@ -44,9 +44,10 @@ public:
     // Whether the rows hold runs, listed faces aside.
     bool KeepsRuns() const { return kept; }
     bool Listing() const { return first < count; }
-    // Whether the listed faces give the rows more runs on average than a row's copy looks
-    // through for those that do not show.
-    bool ManyRuns() const { return used > FewRuns * height; }
+    // Whether the listed faces give the rows more than ManyRunsARow runs on average: then
+    // laying them face by face costs less than looking through each row for the runs that
+    // do not show.
+    bool ManyRuns() const { return used > ManyRunsARow * height; }
 
     // Where the spans of one more convex face on the bitmap are to be traced (room for as
     // many rows as the bitmap has, up to ConvexRows::MaxRows); null when the list is full.
@@ -279,6 +280,7 @@ private:
     // faces over one row; a frame that needs more has what it kept written out, and goes
     // on keeping.
     static constexpr int RunsPerRow = 128;
+    static constexpr int ManyRunsARow = 4;
     // The most runs of a row that LayOverRow looks through for those that do not show.
     static constexpr int FewRuns = 8;
 
