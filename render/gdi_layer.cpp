@@ -78,6 +78,8 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
             [&](int fromRow, std::uint32_t* out) { copy(fromRow, 0, width, out); });
         return;
     }
+    // Any other copy has the faces spread over the rows first.
+    assert(faces == nullptr || !faces->Listing());
     for (std::int64_t k = rows.First; k < rows.End; ++k) {
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
         const int fromRow = static_cast<int>(fromY + r);

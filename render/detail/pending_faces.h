@@ -168,7 +168,6 @@ public:
     // only for the columns outside that piece.
     template <typename Beneath>
     void LayOverRow(int y, std::uint32_t* out, Beneath&& beneath) const {
-        assert(!Listing());
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
         if (n > FewRuns) {
@@ -215,7 +214,6 @@ public:
     // Row y's runs in the columns x..x+count-1, over the count pixels from out on, which
     // hold those columns of the row beneath them.
     void LayOver(int y, int x, int count, std::uint32_t* out) const {
-        assert(!Listing());
         const Run* const row = runs.data() + static_cast<std::ptrdiff_t>(y) * RunsPerRow;
         const int n = counts[static_cast<std::size_t>(y)];
         for (int k = 0; k < n; ++k) {
@@ -235,7 +233,6 @@ public:
     template <typename Reveal>
     void WriteRowsInto(std::uint32_t* pixels, std::int64_t firstRow, std::int64_t lastRow,
                        Reveal&& reveal) {
-        assert(!Listing());
         const int from = static_cast<int>(std::clamp<std::int64_t>(firstRow, 0, height));
         const int to = static_cast<int>(std::clamp<std::int64_t>(lastRow + 1, 0, height));
         int top = to;
