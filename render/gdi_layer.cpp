@@ -397,13 +397,14 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     if (cols.First < cols.End && rows.First < rows.End) {
         RevealUnder(*to, x + cols.First, y + rows.First, x + cols.End, y + rows.End);
         BitmapSlot* const source = from->Window == 0 ? bitmaps.Find(from->Bitmap) : nullptr;
-        // A copy of a whole bitmap to a window, of many runs a row, lays its listed faces
-        // face by face; any other copy goes row by row.
-        if (source != nullptr &&
-            !(to->Window != 0 && !source->Faces.KeepsRuns() && source->Faces.ManyRuns() &&
-              sx + cols.First == 0 && cols.End - cols.First == source->Width &&
-              sy + rows.First == 0 && sy + rows.End == source->Height)) {
-            SpreadFaces(source->Background, source->Faces, source->Pixels);
+        // A copy of a whole bitmap to a window may lay its listed faces face by face; any
+        // other copy goes row by row.
+        if (source != nullptr) {
+            const bool whole = sx + cols.First == 0 && cols.End - cols.First == source->Width &&
+                               sy + rows.First == 0 && sy + rows.End == source->Height;
+            if (!(to->Window != 0 && whole && source->Faces.FaceByFace())) {
+                SpreadFaces(source->Background, source->Faces, source->Pixels);
+            }
         }
         CopyBlock(toCanvas, x + cols.First, y, fromCanvas,
                   source != nullptr ? &source->Background : nullptr,

@@ -44,10 +44,10 @@ public:
     // Whether the rows hold runs, listed faces aside.
     bool KeepsRuns() const { return kept; }
     bool Listing() const { return first < count; }
-    // Whether the listed faces give the rows more than ManyRunsARow runs on average: then
-    // laying them face by face costs less than looking through each row for the runs that
-    // do not show.
-    bool ManyRuns() const { return used > ManyRunsARow * height; }
+    // Whether a copy of the whole bitmap lays the faces face by face: when they are all
+    // listed and give the rows more than ManyRunsARow runs on average, which costs less
+    // than looking through each row for the runs that do not show.
+    bool FaceByFace() const { return !kept && used > ManyRunsARow * height; }
 
     // Where the spans of one more convex face on the bitmap are to be traced (room for as
     // many rows as the bitmap has, up to ConvexRows::MaxRows); null when the list is full.
@@ -64,7 +64,7 @@ public:
     // so far.
     void List(int top, int bottom, std::uint32_t pixel) {
         assert(count < MaxListed && used + (bottom - top + 1) <= static_cast<int>(spans.size()));
-        listed[static_cast<std::size_t>(count++)] = Listed{top, bottom, used - top, pixel, false};
+        listed[static_cast<std::size_t>(count++)] = Listed{top, bottom, used, pixel, false};
         used += bottom - top + 1;
     }
 
@@ -89,7 +89,7 @@ public:
                              : ConvexRows::Span{0, -1};
             }
             listed[static_cast<std::size_t>(count++)] =
-                Listed{face.Top(), face.Top() + rows - 1, used - face.Top(), pixel, true};
+                Listed{face.Top(), face.Top() + rows - 1, used, pixel, true};
             used += rows;
         }
         return true;
@@ -100,7 +100,7 @@ public:
     bool Spread() {
         for (; first < count; ++first) {
             const Listed& face = listed[static_cast<std::size_t>(first)];
-            const ConvexRows::Span* const from = spans.data() + (face.Base + face.Top);
+            const ConvexRows::Span* const from = spans.data() + face.First;
             Run* row = runs.data() + static_cast<std::ptrdiff_t>(face.Top) * RunsPerRow;
             std::int32_t* const rowCounts = counts.data() + face.Top;
             const int rows = face.Bottom - face.Top + 1;
@@ -139,7 +139,7 @@ public:
         }
         for (int index = first; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
-            const ConvexRows::Span* run = spans.data() + (face.Base + face.Top);
+            const ConvexRows::Span* run = spans.data() + face.First;
             const ConvexRows::Span* const end = run + (face.Bottom - face.Top + 1);
             std::uint32_t* const* out = rowsOut.data() + face.Top;
             const std::uint32_t pixel = face.Pixel;
@@ -281,12 +281,12 @@ private:
     // The most runs of a row that LayOverRow looks through for those that do not show.
     static constexpr int FewRuns = 8;
 
-    // A face listed: its spans of rows Top..Bottom, that of row y at spans[Base + y]. A
+    // A face listed: its spans of rows Top..Bottom, side by side from spans[First] on. A
     // convex face has a pixel on each of its rows; the pieces of another may leave gaps.
     struct Listed {
         int Top;
         int Bottom;
-        int Base;
+        int First;
         std::uint32_t Pixel;
         bool Gaps;
     };
