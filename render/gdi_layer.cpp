@@ -42,6 +42,30 @@ BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length, std::
             std::min({length, toLimit - to, fromLimit - from})};
 }
 
+// The block's rows rows.First..End-1, columns left..left+width-1 of the source, when the
+// source's faces are only listed: what lies beneath them first, which copy(fromRow, begin,
+// end, out) puts there, then the faces, cropped to the block. A frame's copy takes whole
+// rows, from column 0. Out of line, so that the row-by-row copy keeps its own code.
+template <typename Copy>
+[[gnu::noinline]] void LayListedFaces(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
+                                      detail::PendingFaces& faces, std::int64_t fromY,
+                                      BlockRange rows, int left, int width, const Copy& copy) {
+    const int first = static_cast<int>(fromY + rows.First);
+    const int end = static_cast<int>(fromY + rows.End);
+    const auto rowOf = [&](int fromRow) {
+        return to.Row(static_cast<int>(toY - fromY + fromRow)) + toX;
+    };
+    if (left == 0 && width == faces.Width()) {
+        faces.LayOverAll(first, end, 0, width, rowOf,
+                         [&](int fromRow, std::uint32_t* out) { copy(fromRow, 0, width, out); });
+    } else {
+        faces.LayOverAll(first, end, left, left + width, rowOf,
+                         [&](int fromRow, std::uint32_t* out) {
+                             copy(fromRow, left, left + width, out);
+                         });
+    }
+}
+
 // Rows rows.First..End-1 of a block, `count` pixels wide, already inside both canvases.
 // Within one bitmap a block moved down is copied from its bottom row up, so that no row is
 // overwritten before it has been read.
@@ -69,13 +93,8 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
     const int left = static_cast<int>(fromX);
     const int width = static_cast<int>(count);
     if (faces != nullptr && faces->Listing()) {
-        // The whole bitmap, and its faces only listed: what lies beneath them first, then
-        // the faces.
-        assert(wholeRows && !upwards && fromY + rows.First == 0 &&
-               fromY + rows.End == from.Height());
-        faces->LayOverAll(
-            [&](int fromRow) { return to.Row(static_cast<int>(toY - fromY + fromRow)) + toX; },
-            [&](int fromRow, std::uint32_t* out) { copy(fromRow, 0, width, out); });
+        assert(!upwards);
+        LayListedFaces(to, toX, toY, *faces, fromY, rows, left, width, copy);
         return;
     }
     // Any other copy has the faces spread over the rows first.
@@ -397,14 +416,10 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     if (cols.First < cols.End && rows.First < rows.End) {
         RevealUnder(*to, x + cols.First, y + rows.First, x + cols.End, y + rows.End);
         BitmapSlot* const source = from->Window == 0 ? bitmaps.Find(from->Bitmap) : nullptr;
-        // A copy of a whole bitmap to a window may lay its listed faces face by face; any
-        // other copy goes row by row.
-        if (source != nullptr) {
-            const bool whole = sx + cols.First == 0 && cols.End - cols.First == source->Width &&
-                               sy + rows.First == 0 && sy + rows.End == source->Height;
-            if (!(to->Window != 0 && whole && source->Faces.FaceByFace())) {
-                SpreadFaces(source->Background, source->Faces, source->Pixels);
-            }
+        // A copy from a bitmap to a window, whole or clipped, may lay the bitmap's listed
+        // faces face by face; any other copy goes row by row.
+        if (source != nullptr && !(to->Window != 0 && source->Faces.FaceByFace())) {
+            SpreadFaces(source->Background, source->Faces, source->Pixels);
         }
         CopyBlock(toCanvas, x + cols.First, y, fromCanvas,
                   source != nullptr ? &source->Background : nullptr,

@@ -12,10 +12,10 @@
 //
 // A face is first listed: a convex one is traced straight into the list's store of spans,
 // one face after another, and is kept there as the rows it spans; any other is listed as
-// its first piece on each row, then its second, and so on. A copy of the whole bitmap to a
+// its first piece on each row, then its second, and so on. A copy from the bitmap to a
 // window, when the rows hold many runs, lays the listed faces face by face, each face's
-// runs read in one sweep. Anything else has the listed faces spread over the rows' runs
-// first, in the order drawn.
+// runs read in one sweep and cropped to the block copied. Anything else has the listed
+// faces spread over the rows' runs first, in the order drawn.
 
 #include "render/detail/canvas.h"
 #include "render/detail/rasterizer.h"
@@ -40,11 +40,12 @@ public:
           spans(static_cast<std::size_t>(height) * SpansPerRow), listed(MaxListed),
           rowsOut(static_cast<std::size_t>(height)) {}
 
+    int Width() const { return width; }
     bool Empty() const { return !kept && !Listing(); }
     // Whether the rows hold runs, listed faces aside.
     bool KeepsRuns() const { return kept; }
     bool Listing() const { return first < count; }
-    // Whether a copy of the whole bitmap lays the faces face by face: when they are all
+    // Whether a copy to a window lays the faces face by face: when they are all
     // listed and give the rows more than ManyRunsARow runs on average, which costs less
     // than looking through each row for the runs that do not show.
     bool FaceByFace() const { return !kept && used > ManyRunsARow * height; }
@@ -127,23 +128,36 @@ public:
         return true;
     }
 
-    // The listed faces, face by face in the order drawn, over rows that hold what lies
-    // beneath them, which beneath(y, out) puts there first: rowOf(y) gives row y's pixels.
-    // Nothing is kept in the rows' runs.
-    template <typename RowOf, typename Beneath> void LayOverAll(RowOf&& rowOf, Beneath&& beneath) {
-        assert(!kept);
-        for (int y = 0; y < height; ++y) {
+    // The listed faces, face by face in the order drawn, on rows firstRow..endRow-1 and in
+    // columns left..end-1, over rows that hold what lies beneath them, which beneath(y, out)
+    // puts there first: rowOf(y) gives where column left of row y goes. Nothing is kept in
+    // the rows' runs.
+    template <typename RowOf, typename Beneath>
+    void LayOverAll(int firstRow, int endRow, int left, int end, RowOf&& rowOf,
+                    Beneath&& beneath) {
+        assert(!kept && 0 <= firstRow && endRow <= height && 0 <= left && end <= width);
+        for (int y = firstRow; y < endRow; ++y) {
             std::uint32_t* const out = rowOf(y);
             rowsOut[static_cast<std::size_t>(y)] = out;
             beneath(y, out);
         }
+        const bool cropped = left > 0 || end < width;
         for (int index = first; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
-            const ConvexRows::Span* run = spans.data() + face.First;
-            const ConvexRows::Span* const end = run + (face.Bottom - face.Top + 1);
-            std::uint32_t* const* out = rowsOut.data() + face.Top;
+            const int top = std::max(face.Top, firstRow);
+            const int bottom = std::min(face.Bottom, endRow - 1);
+            if (top > bottom) {
+                continue;
+            }
+            const ConvexRows::Span* run = spans.data() + face.First + (top - face.Top);
+            const ConvexRows::Span* const last = run + (bottom - top + 1);
+            std::uint32_t* const* out = rowsOut.data() + top;
             const std::uint32_t pixel = face.Pixel;
-            for (; run != end; ++run, ++out) {
+            if (cropped) {
+                LayCropped(run, last, out, left, end, pixel);
+                continue;
+            }
+            for (; run != last; ++run, ++out) {
                 StorePixels(*out + run->Left, run->Right + 1 - run->Left, pixel);
             }
         }
@@ -271,6 +285,21 @@ private:
     };
     static void Store(std::uint32_t* out, const Run& run) {
         StorePixels(out + run.Cols.Left, run.Cols.Right + 1 - run.Cols.Left, run.Pixel);
+    }
+    // A face's spans from run to last, cropped to columns left..end-1, over the rows from
+    // out on, which begin at column left. Out of line, so that the loop of a copy of whole
+    // rows keeps its registers.
+    [[gnu::noinline]] static void LayCropped(const ConvexRows::Span* run,
+                                             const ConvexRows::Span* last,
+                                             std::uint32_t* const* out, int left, int end,
+                                             std::uint32_t pixel) {
+        for (; run != last; ++run, ++out) {
+            const int from = std::max<int>(run->Left, left);
+            const int to = std::min<int>(run->Right + 1, end);
+            if (from < to) {
+                StorePixels(*out + (from - left), to - from, pixel);
+            }
+        }
     }
     // Each row's runs lie side by side, in the order they were drawn, so that laying them
     // over a row reads them in one sweep. The solids of the list put at most about 50

@@ -304,12 +304,22 @@ TEST(Background, LaysManyFacesOfAnyShapeFaceByFace) {
                 }
             }
             twins.Polygon(points);
-            if (face == faces / 2) {
+            if (face == faces / 3) {
                 ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0))
+                    << "sequence " << sequence << ", face " << face;
+            }
+            if (face == 2 * faces / 3) {
+                // A block clipped by the window or cut from the bitmap, on any side.
+                ASSERT_TRUE(twins.SameWhenCopied(pick(-4, 4), pick(-2, 2), pick(1, w + 4),
+                                                 pick(1, h + 2), pick(0, 4), pick(0, 2)))
                     << "sequence " << sequence << ", face " << face;
             }
         }
         ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0)) << "sequence " << sequence;
+        // The bitmap's right and bottom cut off, as a window smaller than the bitmap cuts
+        // them.
+        ASSERT_TRUE(twins.SameWhenCopied(pick(1, 4), pick(1, 2), w, h, 0, 0))
+            << "sequence " << sequence;
         ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
     }
 }
@@ -348,8 +358,20 @@ TEST(PendingFaces, LaysAFaceOfUnevenPiecesEitherWay) {
         return kept;
     };
     ImageTarget faceByFace(w, h, under);
-    listed().LayOverAll([&](int y) { return faceByFace.Row(y); }, [](int, std::uint32_t*) {});
+    listed().LayOverAll(0, h, 0, w, [&](int y) { return faceByFace.Row(y); },
+                        [](int, std::uint32_t*) {});
     EXPECT_TRUE(SameImage(faceByFace, expected, "face by face"));
+    // Rows 1..3 and columns 3..8 only, laid at the top left of a smaller window.
+    ImageTarget cropped(6, 3, under);
+    ImageTarget croppedExpected(6, 3, under);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            croppedExpected.Set(x, y, expected.At(x + 3, y + 1));
+        }
+    }
+    listed().LayOverAll(1, 4, 3, 9, [&](int y) { return cropped.Row(y - 1); },
+                        [](int, std::uint32_t*) {});
+    EXPECT_TRUE(SameImage(cropped, croppedExpected, "face by face, cropped"));
     detail::PendingFaces spread = listed();
     ASSERT_TRUE(spread.Spread());
     ImageTarget rowByRow(w, h, under);
