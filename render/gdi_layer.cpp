@@ -44,8 +44,8 @@ BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length, std::
 
 // The block's rows rows.First..End-1, columns left..left+width-1 of the source, when the
 // source's faces are only listed: what lies beneath them first, which copy(fromRow, begin,
-// end, out) puts there, then the faces, cropped to the block. A frame's copy takes whole
-// rows, from column 0. Out of line, so that the row-by-row copy keeps its own code.
+// end, out) puts there, then the faces, cropped to the block. Out of line, so that the
+// row-by-row copy keeps its own code.
 template <typename Copy>
 [[gnu::noinline]] void LayListedFaces(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
                                       detail::PendingFaces& faces, std::int64_t fromY,
@@ -55,15 +55,18 @@ template <typename Copy>
     const auto rowOf = [&](int fromRow) {
         return to.Row(static_cast<int>(toY - fromY + fromRow)) + toX;
     };
+    // A frame's copy takes whole rows. Given column 0 as a constant, the background's copy
+    // of each row drops the tests for a block that begins inside the row, and the faces
+    // are laid without cropping.
     if (left == 0 && width == faces.Width()) {
         faces.LayOverAll(first, end, 0, width, rowOf,
                          [&](int fromRow, std::uint32_t* out) { copy(fromRow, 0, width, out); });
-    } else {
-        faces.LayOverAll(first, end, left, left + width, rowOf,
-                         [&](int fromRow, std::uint32_t* out) {
-                             copy(fromRow, left, left + width, out);
-                         });
+        return;
     }
+    faces.LayOverAll(first, end, left, left + width, rowOf,
+                     [&](int fromRow, std::uint32_t* out) {
+                         copy(fromRow, left, left + width, out);
+                     });
 }
 
 // Rows rows.First..End-1 of a block, `count` pixels wide, already inside both canvases.
@@ -98,7 +101,6 @@ void CopyBlock(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
         return;
     }
     // Any other copy has the faces spread over the rows first.
-    assert(faces == nullptr || !faces->Listing());
     for (std::int64_t k = rows.First; k < rows.End; ++k) {
         const std::int64_t r = upwards ? rows.End - 1 - (k - rows.First) : k;
         const int fromRow = static_cast<int>(fromY + r);

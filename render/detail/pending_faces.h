@@ -336,7 +336,7 @@ private:
     // The faces first..count-1 are listed.
     int first = 0;
     int count = 0;
-    // Where each row goes in a copy of the whole bitmap, kept here so that a frame's copy
+    // Where each row of a copy laid face by face goes, kept here so that a frame's copy
     // allocates nothing.
     std::vector<std::uint32_t*> rowsOut;
 };

@@ -26,6 +26,21 @@ namespace {
 
 constexpr std::uint32_t Sentinel = PixelOf({1, 2, 3});
 
+// The colours the seeded sequences draw with.
+constexpr Colour Colours[] = {Red, Green, Blue, White, Yellow};
+
+// Seeded whole numbers from low to high, both included.
+class Pick {
+public:
+    explicit Pick(std::uint32_t seed) : random(seed) {}
+    int operator()(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    }
+
+private:
+    std::mt19937 random;
+};
+
 // One memory context with its bitmap and one window context, driven by the same calls.
 class Twins {
 public:
@@ -68,6 +83,11 @@ public:
                 static_cast<void>(gdi.SelectObject(dc, pen));
             }
         }
+    }
+    // A frame's background: a Rectangle over the whole bitmap, white ring, blue inside.
+    void Cover() {
+        UseTools(Blue, White);
+        Rectangle(0, 0, width, height);
     }
     void Rectangle(int left, int top, int right, int bottom) {
         for (DcHandle dc : {memoryDc, windowDc}) {
@@ -147,14 +167,10 @@ class Background : public ::testing::TestWithParam<SizeCase> {};
 // comes, and the whole bitmap read at the end.
 TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
     const SizeCase& c = GetParam();
-    std::mt19937 random(c.seed);
-    const auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
-    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    Pick pick(c.seed);
     const auto colour = [&]() -> std::optional<Colour> {
         const int k = pick(0, 5);
-        return k == 5 ? std::nullopt : std::optional<Colour>(colours[k]);
+        return k == 5 ? std::nullopt : std::optional<Colour>(Colours[k]);
     };
     const int w = c.width;
     const int h = c.height;
@@ -164,8 +180,8 @@ TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
             switch (pick(0, 7)) {
             case 0:
             case 1: {
-                twins.UseTools(pick(0, 4) > 0 ? colours[pick(0, 4)] : colour(),
-                               pick(0, 4) > 0 ? colours[pick(0, 4)] : colour());
+                twins.UseTools(pick(0, 4) > 0 ? Colours[pick(0, 4)] : colour(),
+                               pick(0, 4) > 0 ? Colours[pick(0, 4)] : colour());
                 const bool flipX = pick(0, 1) == 1;
                 const bool flipY = pick(0, 1) == 1;
                 twins.Rectangle(flipX ? w : 0, flipY ? h : 0, flipX ? 0 : w, flipY ? 0 : h);
@@ -197,7 +213,7 @@ TEST_P(Background, ShowsWhatPaintingAtOnceShows) {
             }
             case 7: {
                 // A face as a frame draws it: one colour, a triangle on the bitmap.
-                const Colour one = colours[pick(0, 4)];
+                const Colour one = Colours[pick(0, 4)];
                 twins.UseTools(one, one);
                 twins.Polygon({{pick(0, w - 1), pick(0, h - 1)},
                                {pick(0, w - 1), pick(0, h - 1)},
@@ -220,13 +236,11 @@ TEST(Background, KeepsFacesBeyondItsRoom) {
     constexpr int w = 9;
     constexpr int h = 3;
     Twins twins(w, h);
-    twins.UseTools(Blue, White);
-    twins.Rectangle(0, 0, w, h);
+    twins.Cover();
     twins.UseTools(Green, Green);
     twins.Polygon({{0, 0}, {3, 1}, {1, 2}});
-    const Colour colours[] = {Red, Green, Blue, White, Yellow};
     for (int face = 0; face < 400; ++face) {
-        const Colour one = colours[face % 5];
+        const Colour one = Colours[face % 5];
         twins.UseTools(one, one);
         twins.Polygon({{5 + face % 2, 0}, {8, 1 + face % 2}, {6, h - 1}});
     }
@@ -241,18 +255,13 @@ TEST(Background, KeepsFacesBeyondItsRoom) {
 TEST(Background, ShowsTheFrontFaceOfEachPixel) {
     constexpr int w = 40;
     constexpr int h = 24;
-    std::mt19937 random(41);
-    const auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
-    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    Pick pick(41);
     for (int sequence = 0; sequence < 60; ++sequence) {
         Twins twins(w, h);
-        twins.UseTools(Blue, White);
-        twins.Rectangle(0, 0, w, h);
+        twins.Cover();
         const int faces = pick(1, 20);
         for (int face = 0; face < faces; ++face) {
-            const Colour one = colours[pick(0, 4)];
+            const Colour one = Colours[pick(0, 4)];
             twins.UseTools(one, one);
             // A box to draw in: the whole bitmap, or a small one somewhere on it.
             const int size = pick(0, 1) == 0 ? w : pick(2, 12);
@@ -268,24 +277,19 @@ TEST(Background, ShowsTheFrontFaceOfEachPixel) {
     }
 }
 
-// Many faces of one colour over each row, copied whole halfway and at the end: the copy
-// lays them face by face. Among them are faces that go down one side and up the other
+// Many faces of one colour over each row, copied whole or in blocks cut on any side, a
+// third and two thirds of the way and at the end: the copy lays them face by face. Among them are faces that go down one side and up the other
 // without being convex, whose second and later pieces leave some rows without a run.
 TEST(Background, LaysManyFacesOfAnyShapeFaceByFace) {
     constexpr int w = 30;
     constexpr int h = 8;
-    std::mt19937 random(43);
-    const auto pick = [&](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    };
-    const Colour colours[] = {Red, Green, Blue, White, Yellow};
+    Pick pick(43);
     for (int sequence = 0; sequence < 40; ++sequence) {
         Twins twins(w, h);
-        twins.UseTools(Blue, White);
-        twins.Rectangle(0, 0, w, h);
+        twins.Cover();
         const int faces = pick(10, 40);
         for (int face = 0; face < faces; ++face) {
-            const Colour one = colours[pick(0, 4)];
+            const Colour one = Colours[pick(0, 4)];
             twins.UseTools(one, one);
             std::vector<Point> points;
             if (pick(0, 1) == 0) {
