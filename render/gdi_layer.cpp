@@ -59,14 +59,10 @@ template <typename Copy>
     // of each row drops the tests for a block that begins inside the row, and the faces
     // are laid without cropping.
     if (left == 0 && width == faces.Width()) {
-        faces.LayOverAll(first, end, 0, width, rowOf,
-                         [&](int fromRow, std::uint32_t* out) { copy(fromRow, 0, width, out); });
+        faces.LayOverAll(first, end, 0, width, rowOf, copy);
         return;
     }
-    faces.LayOverAll(first, end, left, left + width, rowOf,
-                     [&](int fromRow, std::uint32_t* out) {
-                         copy(fromRow, left, left + width, out);
-                     });
+    faces.LayOverAll(first, end, left, left + width, rowOf, copy);
 }
 
 // Rows rows.First..End-1 of a block, `count` pixels wide, already inside both canvases.

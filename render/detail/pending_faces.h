@@ -14,8 +14,10 @@
 // one face after another, and is kept there as the rows it spans; any other is listed as
 // its first piece on each row, then its second, and so on. A copy from the bitmap to a
 // window, when the rows hold many runs, lays the listed faces face by face, each face's
-// runs read in one sweep and cropped to the block copied. Anything else has the listed
-// faces spread over the rows' runs first, in the order drawn.
+// runs read in one sweep and cropped to the block copied; when they are not too many, the
+// spans that later faces cover are found first and passed over, and nothing is put
+// beneath what the faces cover. Anything else has the listed faces spread over the rows'
+// runs first, in the order drawn.
 
 #include "render/detail/canvas.h"
 #include "render/detail/rasterizer.h"
@@ -38,7 +40,7 @@ public:
         : width(width), height(height), counts(static_cast<std::size_t>(height), 0),
           runs(static_cast<std::size_t>(height) * RunsPerRow),
           spans(static_cast<std::size_t>(height) * SpansPerRow), listed(MaxListed),
-          rowsOut(static_cast<std::size_t>(height)) {}
+          rowsOut(static_cast<std::size_t>(height)), covered(static_cast<std::size_t>(height)) {}
 
     int Width() const { return width; }
     bool Empty() const { return !kept && !Listing(); }
@@ -129,17 +131,40 @@ public:
     }
 
     // The listed faces, face by face in the order drawn, on rows firstRow..endRow-1 and in
-    // columns left..end-1, over rows that hold what lies beneath them, which beneath(y, out)
-    // puts there first: rowOf(y) gives where column left of row y goes. Nothing is kept in
-    // the rows' runs.
+    // columns left..end-1, over rows that hold what lies beneath them, which
+    // beneath(y, from, to, out) puts in columns from..to-1 of row y, out on: rowOf(y) gives
+    // where column left of row y goes. Columns that the faces are sure to cover are not
+    // asked for, and spans that later faces cover are not laid (see HideCovered). Nothing
+    // is kept in the rows' runs.
     template <typename RowOf, typename Beneath>
     void LayOverAll(int firstRow, int endRow, int left, int end, RowOf&& rowOf,
                     Beneath&& beneath) {
         assert(!kept && 0 <= firstRow && endRow <= height && 0 <= left && end <= width);
-        for (int y = firstRow; y < endRow; ++y) {
-            std::uint32_t* const out = rowOf(y);
-            rowsOut[static_cast<std::size_t>(y)] = out;
-            beneath(y, out);
+        if (used > CoverRunsARow * height) {
+            for (int y = firstRow; y < endRow; ++y) {
+                std::uint32_t* const out = rowOf(y);
+                rowsOut[static_cast<std::size_t>(y)] = out;
+                beneath(y, left, end, out);
+            }
+        } else {
+            HideCovered(firstRow, endRow);
+            for (int y = firstRow; y < endRow; ++y) {
+                std::uint32_t* const out = rowOf(y);
+                rowsOut[static_cast<std::size_t>(y)] = out;
+                const Piece piece = covered[static_cast<std::size_t>(y)];
+                const int from = std::clamp<int>(piece.Left, left, end);
+                const int to = std::clamp<int>(piece.End, left, end);
+                if (from < to) {
+                    if (left < from) {
+                        beneath(y, left, from, out);
+                    }
+                    if (to < end) {
+                        beneath(y, to, end, out + (to - left));
+                    }
+                } else {
+                    beneath(y, left, end, out);
+                }
+            }
         }
         const bool cropped = left > 0 || end < width;
         for (int index = first; index < count; ++index) {
@@ -278,6 +303,44 @@ public:
     }
 
 private:
+    // Columns Left..End-1 of a row.
+    struct Piece {
+        std::int16_t Left;
+        std::int16_t End;
+    };
+
+    // The listed faces looked at from the front, on rows firstRow..endRow-1: each row keeps
+    // the piece that the faces looked at so far cover in one piece, by LayOverRow's rule (a
+    // span that meets it joins it; of two apart, the longer is kept). A span within it does
+    // not show, as faces drawn after it cover it, and is made empty where it begins, so
+    // that it writes nothing and reaches no column it did not. What is left in covered is
+    // what all the faces cover, which needs nothing beneath it.
+    void HideCovered(int firstRow, int endRow) {
+        std::fill(covered.begin() + firstRow, covered.begin() + endRow, Piece{0, 0});
+        for (int index = count - 1; index >= first; --index) {
+            const Listed& face = listed[static_cast<std::size_t>(index)];
+            const int top = std::max(face.Top, firstRow);
+            const int bottom = std::min(face.Bottom, endRow - 1);
+            ConvexRows::Span* run = spans.data() + face.First + (top - face.Top);
+            Piece* piece = covered.data() + top;
+            for (int y = top; y <= bottom; ++y, ++run, ++piece) {
+                const int l = run->Left;
+                const int e = run->Right + 1;
+                const int pl = piece->Left;
+                const int pe = piece->End;
+                if (l >= pl && e <= pe) {
+                    run->Right = static_cast<std::int16_t>(l - 1);
+                    continue;
+                }
+                const bool joins = l <= pe && e >= pl;
+                const bool longer = e - l > pe - pl;
+                const int nl = joins ? std::min(l, pl) : longer ? l : pl;
+                const int ne = joins ? std::max(e, pe) : longer ? e : pe;
+                *piece = Piece{static_cast<std::int16_t>(nl), static_cast<std::int16_t>(ne)};
+            }
+        }
+    }
+
     // Pixels Cols.Left..Cols.Right of a row, both included.
     struct Run {
         ConvexRows::Span Cols;
@@ -309,6 +372,11 @@ private:
     static constexpr int ManyRunsARow = 4;
     // The most runs of a row that LayOverRow looks through for those that do not show.
     static constexpr int FewRuns = 8;
+    // The most runs a row on average for which a copy laid face by face looks for the
+    // spans that do not show and for the columns that need nothing beneath the faces: as
+    // in a row by itself, looking costs more than it saves when the runs are many and
+    // short.
+    static constexpr int CoverRunsARow = 8;
 
     // A face listed: its spans of rows Top..Bottom, side by side from spans[First] on. A
     // convex face has a pixel on each of its rows; the pieces of another may leave gaps.
@@ -339,6 +407,7 @@ private:
     // Where each row of a copy laid face by face goes, kept here so that a frame's copy
     // allocates nothing.
     std::vector<std::uint32_t*> rowsOut;
+    std::vector<Piece> covered;
 };
 
 } // namespace kyrolane::detail

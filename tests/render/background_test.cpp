@@ -363,7 +363,7 @@ TEST(PendingFaces, LaysAFaceOfUnevenPiecesEitherWay) {
     };
     ImageTarget faceByFace(w, h, under);
     listed().LayOverAll(0, h, 0, w, [&](int y) { return faceByFace.Row(y); },
-                        [](int, std::uint32_t*) {});
+                        [](int, int, int, std::uint32_t*) {});
     EXPECT_TRUE(SameImage(faceByFace, expected, "face by face"));
     // Rows 1..3 and columns 3..8 only, laid at the top left of a smaller window.
     ImageTarget cropped(6, 3, under);
@@ -374,7 +374,7 @@ TEST(PendingFaces, LaysAFaceOfUnevenPiecesEitherWay) {
         }
     }
     listed().LayOverAll(1, 4, 3, 9, [&](int y) { return cropped.Row(y - 1); },
-                        [](int, std::uint32_t*) {});
+                        [](int, int, int, std::uint32_t*) {});
     EXPECT_TRUE(SameImage(cropped, croppedExpected, "face by face, cropped"));
     detail::PendingFaces spread = listed();
     ASSERT_TRUE(spread.Spread());
