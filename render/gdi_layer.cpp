@@ -44,8 +44,8 @@ BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length, std::
 
 // The block's rows rows.First..End-1, columns left..left+width-1 of the source, when the
 // source's faces are only listed: what lies beneath them first, which copy(fromRow, begin,
-// end, out) puts there, then the faces, cropped to the block. Out of line, so that the
-// row-by-row copy keeps its own code.
+// end, out) puts there wherever the faces may leave it showing, then the faces, cropped to
+// the block. Out of line, so that the row-by-row copy keeps its own code.
 template <typename Copy>
 [[gnu::noinline]] void LayListedFaces(const detail::Canvas& to, std::int64_t toX, std::int64_t toY,
                                       detail::PendingFaces& faces, std::int64_t fromY,
@@ -56,7 +56,7 @@ template <typename Copy>
         return to.Row(static_cast<int>(toY - fromY + fromRow)) + toX;
     };
     // A frame's copy takes whole rows. Given column 0 as a constant, the background's copy
-    // of each row drops the tests for a block that begins inside the row, and the faces
+    // of a whole row drops the tests for a block that begins inside the row, and the faces
     // are laid without cropping.
     if (left == 0 && width == faces.Width()) {
         faces.LayOverAll(first, end, 0, width, rowOf, copy);

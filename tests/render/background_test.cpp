@@ -278,8 +278,10 @@ TEST(Background, ShowsTheFrontFaceOfEachPixel) {
 }
 
 // Many faces of one colour over each row, copied whole or in blocks cut on any side, a
-// third and two thirds of the way and at the end: the copy lays them face by face. Among them are faces that go down one side and up the other
-// without being convex, whose second and later pieces leave some rows without a run.
+// third and two thirds of the way and at the end: the copy lays them face by face, and for
+// the sequences of fewer faces first passes over the spans that later faces cover. Among
+// them are faces that go down one side and up the other without being convex, whose second
+// and later pieces leave some rows without a run.
 TEST(Background, LaysManyFacesOfAnyShapeFaceByFace) {
     constexpr int w = 30;
     constexpr int h = 8;
