@@ -55,13 +55,6 @@ template <typename Copy>
     const auto rowOf = [&](int fromRow) {
         return to.Row(static_cast<int>(toY - fromY + fromRow)) + toX;
     };
-    // A frame's copy takes whole rows. Given column 0 as a constant, the background's copy
-    // of a whole row drops the tests for a block that begins inside the row, and the faces
-    // are laid without cropping.
-    if (left == 0 && width == faces.Width()) {
-        faces.LayOverAll(first, end, 0, width, rowOf, copy);
-        return;
-    }
     faces.LayOverAll(first, end, left, left + width, rowOf, copy);
 }
 

@@ -42,7 +42,6 @@ public:
           spans(static_cast<std::size_t>(height) * SpansPerRow), listed(MaxListed),
           rowsOut(static_cast<std::size_t>(height)), covered(static_cast<std::size_t>(height)) {}
 
-    int Width() const { return width; }
     bool Empty() const { return !kept && !Listing(); }
     // Whether the rows hold runs, listed faces aside.
     bool KeepsRuns() const { return kept; }
@@ -218,30 +217,22 @@ public:
             }
             return;
         }
-        // The piece [left, end) is covered by the runs that showed so far; when a run
-        // neither lies within it nor meets it, the longer of the two is kept.
-        int left = 0;
-        int end = 0;
+        // What the runs that showed so far cover in one piece.
+        Cover cover;
         std::array<std::uint8_t, FewRuns> shown;
         int m = 0;
         for (int k = n - 1; k >= 0; --k) {
             const int l = row[k].Cols.Left;
             const int e = row[k].Cols.Right + 1;
-            if (l >= left && e <= end) {
+            if (cover.Holds(l, e)) {
                 continue;
             }
             shown[static_cast<std::size_t>(m++)] = static_cast<std::uint8_t>(k);
-            if (l <= end && e >= left) {
-                left = std::min(left, l);
-                end = std::max(end, e);
-            } else if (e - l > end - left) {
-                left = l;
-                end = e;
-            }
+            cover.Take(l, e);
         }
-        if (left < end) {
-            beneath(0, left);
-            beneath(end, width);
+        if (cover.Left < cover.End) {
+            beneath(0, cover.Left);
+            beneath(cover.End, width);
         } else {
             beneath(0, width);
         }
@@ -303,18 +294,33 @@ public:
     }
 
 private:
-    // Columns Left..End-1 of a row.
+    // Columns Left..End-1 of a row that the runs looked at so far, from the front, cover in
+    // one piece: a run that meets the piece joins it; of two apart, the longer is kept.
+    struct Cover {
+        int Left = 0;
+        int End = 0;
+        bool Holds(int l, int e) const { return l >= Left && e <= End; }
+        void Take(int l, int e) {
+            if (l <= End && e >= Left) {
+                Left = std::min(Left, l);
+                End = std::max(End, e);
+            } else if (e - l > End - Left) {
+                Left = l;
+                End = e;
+            }
+        }
+    };
+    // A row's Cover as the rows keep it.
     struct Piece {
         std::int16_t Left;
         std::int16_t End;
     };
 
     // The listed faces looked at from the front, on rows firstRow..endRow-1: each row keeps
-    // the piece that the faces looked at so far cover in one piece, by LayOverRow's rule (a
-    // span that meets it joins it; of two apart, the longer is kept). A span within it does
-    // not show, as faces drawn after it cover it, and is made empty where it begins, so
-    // that it writes nothing and reaches no column it did not. What is left in covered is
-    // what all the faces cover, which needs nothing beneath it.
+    // its Cover. A span that it holds does not show, as faces drawn after it cover it, and
+    // is made empty where it begins, so that it writes nothing and reaches no column it
+    // did not. What is left in covered is what all the faces cover, which needs nothing
+    // beneath it.
     void HideCovered(int firstRow, int endRow) {
         std::fill(covered.begin() + firstRow, covered.begin() + endRow, Piece{0, 0});
         for (int index = count - 1; index >= first; --index) {
@@ -326,17 +332,14 @@ private:
             for (int y = top; y <= bottom; ++y, ++run, ++piece) {
                 const int l = run->Left;
                 const int e = run->Right + 1;
-                const int pl = piece->Left;
-                const int pe = piece->End;
-                if (l >= pl && e <= pe) {
+                Cover cover{piece->Left, piece->End};
+                if (cover.Holds(l, e)) {
                     run->Right = static_cast<std::int16_t>(l - 1);
                     continue;
                 }
-                const bool joins = l <= pe && e >= pl;
-                const bool longer = e - l > pe - pl;
-                const int nl = joins ? std::min(l, pl) : longer ? l : pl;
-                const int ne = joins ? std::max(e, pe) : longer ? e : pe;
-                *piece = Piece{static_cast<std::int16_t>(nl), static_cast<std::int16_t>(ne)};
+                cover.Take(l, e);
+                *piece = Piece{static_cast<std::int16_t>(cover.Left),
+                               static_cast<std::int16_t>(cover.End)};
             }
         }
     }
