@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kyrolane::detail {
 
 // Turning one way only (a straight continuation allowed, a turn back not) and going once
@@ -91,72 +95,117 @@ bool ConvexOutline(const Point* points, int count) {
 //    right of floor(xr).
 // So the union on row y runs from E's least x there to its greatest.
 //
-// The walk takes the pen's own steps, so E is the pen's to the pixel.
+// The walk finds the pen's own pixels, by the pen's rounding, so E is the pen's to the
+// pixel.
 namespace {
 
-// The pen's sink while tracing: how far each row reaches. Held apart from the rows' own
-// numbers, so that a store of a reach cannot be taken for a change of them.
-struct Reacher {
-    ConvexRows::Span* spans;
-    std::int64_t top;
-
-    void Reach(std::int64_t row, std::int64_t from, std::int64_t to) const {
-        ConvexRows::Span& r = spans[row - top];
-        r.Left = from < r.Left ? static_cast<std::int16_t>(from) : r.Left;
-        r.Right = to > r.Right ? static_cast<std::int16_t>(to) : r.Right;
-    }
-    void Run(std::int64_t row, std::int64_t from, std::int64_t to) const {
-        Reach(row, from < to ? from : to, from < to ? to : from);
-    }
-    void Pixel(std::int64_t x, std::int64_t y) const { Reach(y, x, x); }
-};
-
-// The pen's steps from a to b, both on the canvas, as reaches of rows. A line on a canvas
-// has at most 2^15 steps, which the pen takes in fixed point (pen::FixedStepper); all but
-// the shallow ones are walked here a step at a time with that stepper, the pixels the pen
-// would paint, in a loop with nothing else to do. Shallow ones, a few rows of long runs,
-// go through the pen's own walk.
-void TraceEdge(const Canvas& bounds, Point a, Point b, Reacher& reacher) {
-    const std::int64_t dx = std::int64_t{b.x} - a.x;
-    const std::int64_t dy = std::int64_t{b.y} - a.y;
-    const std::int64_t adx = dx < 0 ? -dx : dx;
-    const std::int64_t ady = dy < 0 ? -dy : dy;
-    if (adx == 0 && ady == 0) {
+// An X-major edge's pixels, from x0 a step of sign at a time for its n steps, as one run
+// a row, from row r on. Step i lies on row ceil((2 i d - n) / 2n) from the first, the
+// pen's rounding (pen::MinorStepper). For d > 0 that is row j for the i with
+// n (2j - 1) < 2 i d <= n (2j + 1), so the last step on row j is
+// floor(n (2j + 1) / 2d); for d < 0, with D = -d, row -j for the i with
+// n (2j - 1) <= 2 i D < n (2j + 1), the last step floor((n (2j + 1) - 1) / 2D). Row by
+// row that numerator grows by 2n: its quotient is carried with its remainder, so a row
+// costs a few additions and one reach, not a division or a walk of its steps.
+inline void TraceRuns(ConvexRows::Span* r, std::int32_t x0, int sign, std::int32_t n,
+                      std::int32_t d) {
+    const auto reach = [&](std::int32_t from, std::int32_t to) {
+        const std::int32_t low = sign > 0 ? x0 + from : x0 - to;
+        const std::int32_t high = sign > 0 ? x0 + to : x0 - from;
+        r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, low));
+        r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, high));
+    };
+    if (d == 0) {
+        reach(0, n - 1);
         return;
     }
-    ConvexRows::Span* const spans = reacher.spans;
-    const std::int64_t top = reacher.top;
-    if (adx >= ady) {
-        if (4 * ady <= adx) {
-            pen::TraceLine(bounds, a, b, reacher);
+    const int down = d > 0 ? 1 : -1;
+    const std::int32_t den = 2 * (d > 0 ? d : -d);
+    const std::int32_t numerator = d > 0 ? n : n - 1;
+    std::int32_t last = numerator / den;
+    std::int32_t rem = numerator % den;
+    const std::int32_t quotient = 2 * n / den;
+    const std::int32_t more = 2 * n % den;
+    for (std::int32_t from = 0;;) {
+        reach(from, std::min(last, n - 1));
+        from = last + 1;
+        if (from >= n) {
             return;
         }
-        const int sign = dx > 0 ? 1 : -1;
-        const pen::FixedStepper y(a.y, dy, adx, 0);
-        // The row, counted from the top, in the top half.
-        std::int64_t row = y.Biased(top);
-        const std::int64_t slope = y.Slope();
-        std::int32_t x = a.x;
-        const std::int32_t end = a.x + sign * static_cast<std::int32_t>(adx);
-        for (; x != end; x += sign, row += slope) {
-            ConvexRows::Span& r = spans[row >> 32];
-            r.Left = static_cast<std::int16_t>(std::min<std::int32_t>(r.Left, x));
-            r.Right = static_cast<std::int16_t>(std::max<std::int32_t>(r.Right, x));
-        }
-        return;
+        r += down;
+        rem += more;
+        const bool carry = rem >= den;
+        rem -= carry ? den : 0;
+        last += quotient + carry;
     }
-    const int sign = dy > 0 ? 1 : -1;
-    const pen::FixedStepper x(a.x, dx, ady, 0);
-    // The column in the top half.
-    std::int64_t column = x.Biased(0);
-    const std::int64_t slope = x.Slope();
-    ConvexRows::Span* r = spans + (a.y - top);
-    ConvexRows::Span* const end = r + sign * ady;
-    for (; r != end; r += sign, column += slope) {
+}
+
+// A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
+// the top half of column (as pen::FixedStepper::Biased gives it), which grows by slope a
+// row.
+inline void TraceRows(ConvexRows::Span* r, std::int64_t count, std::int64_t column,
+                      std::int64_t slope) {
+    ConvexRows::Span* const end = r + count;
+#if defined(__SSE2__)
+    // Four rows at a time: their spans are eight 16-bit numbers, Left in the low half of
+    // each 32 bits and Right in the high, and the four columns, each twice, meet them in
+    // one minimum and one maximum.
+    if (count >= 4) {
+        __m128i firstTwo = _mm_set_epi64x(column + slope, column);
+        __m128i nextTwo = _mm_set_epi64x(column + 3 * slope, column + 2 * slope);
+        const __m128i step = _mm_set1_epi64x(4 * slope);
+        const __m128i lefts = _mm_set1_epi32(0xFFFF);
+        for (; end - r >= 4; r += 4) {
+            const __m128i columns = _mm_castps_si128(_mm_shuffle_ps(
+                _mm_castsi128_ps(firstTwo), _mm_castsi128_ps(nextTwo), _MM_SHUFFLE(3, 1, 3, 1)));
+            const __m128i narrow = _mm_packs_epi32(columns, columns);
+            const __m128i twice = _mm_unpacklo_epi16(narrow, narrow);
+            const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            const __m128i least = _mm_min_epi16(held, twice);
+            const __m128i most = _mm_max_epi16(held, twice);
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(r),
+                _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
+            firstTwo = _mm_add_epi64(firstTwo, step);
+            nextTwo = _mm_add_epi64(nextTwo, step);
+        }
+        column = _mm_cvtsi128_si64(firstTwo);
+    }
+#endif
+    for (; r != end; ++r, column += slope) {
         const auto minor = static_cast<std::int32_t>(column >> 32);
         r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, minor));
         r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, minor));
     }
+}
+
+// The pen's steps from a to b, both on the canvas, as reaches of the rows from spans[0]
+// on, the first of which is row top. A line on a canvas has at most 2^15 steps.
+void TraceEdge(ConvexRows::Span* spans, std::int32_t top, Point a, Point b) {
+    const std::int32_t dx = b.x - a.x;
+    const std::int32_t dy = b.y - a.y;
+    const std::int32_t adx = dx < 0 ? -dx : dx;
+    const std::int32_t ady = dy < 0 ? -dy : dy;
+    if (adx == 0 && ady == 0) {
+        return;
+    }
+    ConvexRows::Span* const first = spans + (a.y - top);
+    if (adx >= ady) {
+        TraceRuns(first, a.x, dx > 0 ? 1 : -1, adx, dy);
+        return;
+    }
+    // The pen takes a steep line's steps in fixed point (pen::FixedStepper). An edge that
+    // runs up is walked from its far end down to its first row, so that the rows come in
+    // the order they lie in spans.
+    const pen::FixedStepper x(a.x, dx, ady, 0);
+    std::int64_t column = x.Biased(0);
+    std::int64_t slope = x.Slope();
+    if (dy > 0) {
+        TraceRows(first, ady, column, slope);
+        return;
+    }
+    column += std::int64_t{ady - 1} * slope;
+    TraceRows(first - (ady - 1), ady, column, -slope);
 }
 
 } // namespace
@@ -184,12 +233,8 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     std::fill(
         spans, spans + (bottom - top + 1),
         Span{std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min()});
-    // Every point is on the canvas, so the pen takes every step and writes nothing: the
-    // canvas gives only its size.
-    const Canvas bounds(nullptr, width, height);
-    Reacher reacher{spans, top};
     for (int i = 0; i < count; ++i) {
-        TraceEdge(bounds, points[i], points[i + 1 < count ? i + 1 : 0], reacher);
+        TraceEdge(spans, top, points[i], points[i + 1 < count ? i + 1 : 0]);
     }
     return true;
 }
