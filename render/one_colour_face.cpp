@@ -99,45 +99,10 @@ bool ConvexOutline(const Point* points, int count) {
 // pixel.
 namespace {
 
-// An X-major edge's pixels, from x0 a step of sign at a time for its n steps, as one run
-// a row, from row r on. Step i lies on row ceil((2 i d - n) / 2n) from the first, the
-// pen's rounding (pen::MinorStepper). For d > 0 that is row j for the i with
-// n (2j - 1) < 2 i d <= n (2j + 1), so the last step on row j is
-// floor(n (2j + 1) / 2d); for d < 0, with D = -d, row -j for the i with
-// n (2j - 1) <= 2 i D < n (2j + 1), the last step floor((n (2j + 1) - 1) / 2D). Row by
-// row that numerator grows by 2n: its quotient is carried with its remainder, so a row
-// costs a few additions and one reach, not a division or a walk of its steps.
-inline void TraceRuns(ConvexRows::Span* r, std::int32_t x0, int sign, std::int32_t n,
-                      std::int32_t d) {
-    const auto reach = [&](std::int32_t from, std::int32_t to) {
-        const std::int32_t low = sign > 0 ? x0 + from : x0 - to;
-        const std::int32_t high = sign > 0 ? x0 + to : x0 - from;
-        r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, low));
-        r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, high));
-    };
-    if (d == 0) {
-        reach(0, n - 1);
-        return;
-    }
-    const int down = d > 0 ? 1 : -1;
-    const std::int32_t den = 2 * (d > 0 ? d : -d);
-    const std::int32_t numerator = d > 0 ? n : n - 1;
-    std::int32_t last = numerator / den;
-    std::int32_t rem = numerator % den;
-    const std::int32_t quotient = 2 * n / den;
-    const std::int32_t more = 2 * n % den;
-    for (std::int32_t from = 0;;) {
-        reach(from, std::min(last, n - 1));
-        from = last + 1;
-        if (from >= n) {
-            return;
-        }
-        r += down;
-        rem += more;
-        const bool carry = rem >= den;
-        rem -= carry ? den : 0;
-        last += quotient + carry;
-    }
+// One more reach of a row: from column low to column high.
+inline void Reach(ConvexRows::Span* r, std::int32_t low, std::int32_t high) {
+    r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, low));
+    r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, high));
 }
 
 // A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
@@ -174,8 +139,107 @@ inline void TraceRows(ConvexRows::Span* r, std::int64_t count, std::int64_t colu
 #endif
     for (; r != end; ++r, column += slope) {
         const auto minor = static_cast<std::int32_t>(column >> 32);
-        r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, minor));
-        r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, minor));
+        Reach(r, minor, minor);
+    }
+}
+
+// An X-major edge's inner rows, the count rows from r on: for each, last is a number whose
+// top half is the last step on the row and last - lag the one on the row before, so the
+// row's steps run from the one after that to this one; last grows by step a row. The
+// steps go from x0 right, or left when Back.
+template <bool Back>
+void ReachSteps(ConvexRows::Span* r, std::int32_t count, std::int64_t last, std::int64_t step,
+                std::int64_t lag, std::int32_t x0) {
+    ConvexRows::Span* const end = r + count;
+#if defined(__SSE2__)
+    // Four rows at a time, as TraceRows takes them, the two ends of each row side by side.
+    if (count >= 4) {
+        __m128i firstTwo = _mm_set_epi64x(last + step, last);
+        __m128i nextTwo = _mm_set_epi64x(last + 3 * step, last + 2 * step);
+        const __m128i four = _mm_set1_epi64x(4 * step);
+        const __m128i back = _mm_set1_epi64x(lag);
+        const __m128i from = _mm_set1_epi32(Back ? x0 : x0 + 1);
+        const __m128i to = _mm_set1_epi32(Back ? x0 - 1 : x0);
+        const __m128i lefts = _mm_set1_epi32(0xFFFF);
+        const auto tops = [](__m128i a, __m128i b) {
+            return _mm_castps_si128(
+                _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+        };
+        for (; end - r >= 4; r += 4) {
+            const __m128i here = tops(firstTwo, nextTwo);
+            const __m128i before =
+                tops(_mm_sub_epi64(firstTwo, back), _mm_sub_epi64(nextTwo, back));
+            const __m128i low = Back ? _mm_sub_epi32(from, here) : _mm_add_epi32(from, before);
+            const __m128i high = Back ? _mm_sub_epi32(to, before) : _mm_add_epi32(to, here);
+            const __m128i reach =
+                _mm_packs_epi32(_mm_unpacklo_epi32(low, high), _mm_unpackhi_epi32(low, high));
+            const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+            const __m128i least = _mm_min_epi16(held, reach);
+            const __m128i most = _mm_max_epi16(held, reach);
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(r),
+                _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
+            firstTwo = _mm_add_epi64(firstTwo, four);
+            nextTwo = _mm_add_epi64(nextTwo, four);
+        }
+        last = _mm_cvtsi128_si64(firstTwo);
+    }
+#endif
+    for (; r != end; ++r, last += step) {
+        const auto here = static_cast<std::int32_t>(last >> 32);
+        const auto before = static_cast<std::int32_t>((last - lag) >> 32);
+        if (Back) {
+            Reach(r, x0 - here, x0 - 1 - before);
+        } else {
+            Reach(r, x0 + 1 + before, x0 + here);
+        }
+    }
+}
+
+// An X-major edge's pixels, from x0 a step of sign at a time for its n steps, as one run
+// a row, from row r on. Step i lies on row ceil((2 i d - n) / 2n) from the first, the
+// pen's rounding (pen::MinorStepper). For d > 0 that is row j for the i with
+// n (2j - 1) < 2 i d <= n (2j + 1), so the last step on row j is L(j) =
+// floor((2n j + n) / 2d); for d < 0, with D = -d, row -j for the i with
+// n (2j - 1) <= 2 i D < n (2j + 1), and L(j) = floor((2n j + n - 1) / 2D). The last
+// row, that of step n - 1, is D rows on, or D - 1 when 2D >= n (2D > n for d < 0).
+//
+// L(j) is the top half of A + j S + B, with A = floor(2^32 N / 2D) for the numerator N
+// above at j = 0, S = floor(2^32 2n / 2D) and B = 2^16. Without the floors and B that
+// number is T = 2^32 (2n j + N) / 2D exactly; the floors take less than j + 1 <= B off. When
+// T / 2^32 is an integer k, the number lies in (k 2^32, k 2^32 + B]; when it is not, T
+// lies at least 2^32 / 2D > B below the next multiple of 2^32 (D < 2^15), and the number
+// in (T, T + B]: its top half is floor(T / 2^32) either way. So the inner rows are walked
+// like a Y-major edge's, an addition a row, with no division.
+inline void TraceRuns(ConvexRows::Span* r, std::int32_t x0, int sign, std::int32_t n,
+                      std::int32_t d) {
+    const auto steps = [&](ConvexRows::Span* row, std::int32_t from, std::int32_t to) {
+        Reach(row, sign > 0 ? x0 + from : x0 - to, sign > 0 ? x0 + to : x0 - from);
+    };
+    const std::int32_t big = d > 0 ? d : -d;
+    const std::int32_t lastRow = big - ((d > 0 ? 2 * big >= n : 2 * big > n) ? 1 : 0);
+    if (lastRow <= 0) {
+        steps(r, 0, n - 1);
+        return;
+    }
+    constexpr std::int64_t Bias = std::int64_t{1} << 16;
+    assert(big < (std::int64_t{1} << 15) && lastRow < Bias);
+    const std::int64_t slope = (std::int64_t{n} << 32) / big;
+    const std::int64_t first = (std::int64_t{d > 0 ? n : n - 1} << 32) / (2 * big) + Bias;
+    const auto lastStep = [&](std::int32_t j) {
+        return static_cast<std::int32_t>((first + j * slope) >> 32);
+    };
+    const int down = d > 0 ? 1 : -1;
+    steps(r, 0, lastStep(0));
+    steps(r + down * lastRow, lastStep(lastRow - 1) + 1, n - 1);
+    // Rows 1..lastRow-1, in the order they lie in spans.
+    ConvexRows::Span* const inner = d > 0 ? r + 1 : r - (lastRow - 1);
+    const std::int64_t last = first + (d > 0 ? 1 : lastRow - 1) * slope;
+    const std::int64_t step = d > 0 ? slope : -slope;
+    if (sign > 0) {
+        ReachSteps<false>(inner, lastRow - 1, last, step, slope, x0);
+    } else {
+        ReachSteps<true>(inner, lastRow - 1, last, step, slope, x0);
     }
 }
 
