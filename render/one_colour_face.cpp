@@ -105,6 +105,50 @@ inline void Reach(ConvexRows::Span* r, std::int32_t low, std::int32_t high) {
     r->Right = static_cast<std::int16_t>(std::max<std::int32_t>(r->Right, high));
 }
 
+#if defined(__SSE2__)
+// A walk along rows four at a time, by the number that row k has, at + k step: the
+// numbers of the four rows in hand, two to a register.
+class FourRows {
+public:
+    FourRows(std::int64_t at, std::int64_t step)
+        : firstTwo(_mm_set_epi64x(at + step, at)),
+          nextTwo(_mm_set_epi64x(at + 3 * step, at + 2 * step)), four(_mm_set1_epi64x(4 * step)) {}
+
+    // The top halves of the four rows' numbers, each less by, as 32-bit numbers.
+    __m128i Tops(__m128i by) const {
+        return TopHalves(_mm_sub_epi64(firstTwo, by), _mm_sub_epi64(nextTwo, by));
+    }
+    __m128i Tops() const { return TopHalves(firstTwo, nextTwo); }
+    void Next() {
+        firstTwo = _mm_add_epi64(firstTwo, four);
+        nextTwo = _mm_add_epi64(nextTwo, four);
+    }
+    // The first row's number.
+    std::int64_t First() const { return _mm_cvtsi128_si64(firstTwo); }
+
+private:
+    static __m128i TopHalves(__m128i a, __m128i b) {
+        return _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+    __m128i firstTwo;
+    __m128i nextTwo;
+    __m128i four;
+};
+
+// Four rows from r on reached as reach gives them: their spans are eight 16-bit numbers,
+// Left in the low half of each 32 bits and Right in the high, and so are the reaches (a
+// column on a canvas fits 16 bits), met in one minimum and one maximum.
+inline void ReachFour(ConvexRows::Span* r, __m128i reach) {
+    const __m128i lefts = _mm_set1_epi32(0xFFFF);
+    const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i least = _mm_min_epi16(held, reach);
+    const __m128i most = _mm_max_epi16(held, reach);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
+                     _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
+}
+#endif
+
 // A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
 // the top half of column (as pen::FixedStepper::Biased gives it), which grows by slope a
 // row.
@@ -112,29 +156,14 @@ inline void TraceRows(ConvexRows::Span* r, std::int64_t count, std::int64_t colu
                       std::int64_t slope) {
     ConvexRows::Span* const end = r + count;
 #if defined(__SSE2__)
-    // Four rows at a time: their spans are eight 16-bit numbers, Left in the low half of
-    // each 32 bits and Right in the high, and the four columns, each twice, meet them in
-    // one minimum and one maximum.
+    // Four rows at a time, each row's column as both its ends.
     if (count >= 4) {
-        __m128i firstTwo = _mm_set_epi64x(column + slope, column);
-        __m128i nextTwo = _mm_set_epi64x(column + 3 * slope, column + 2 * slope);
-        const __m128i step = _mm_set1_epi64x(4 * slope);
-        const __m128i lefts = _mm_set1_epi32(0xFFFF);
-        for (; end - r >= 4; r += 4) {
-            const __m128i columns = _mm_castps_si128(_mm_shuffle_ps(
-                _mm_castsi128_ps(firstTwo), _mm_castsi128_ps(nextTwo), _MM_SHUFFLE(3, 1, 3, 1)));
-            const __m128i narrow = _mm_packs_epi32(columns, columns);
-            const __m128i twice = _mm_unpacklo_epi16(narrow, narrow);
-            const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-            const __m128i least = _mm_min_epi16(held, twice);
-            const __m128i most = _mm_max_epi16(held, twice);
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(r),
-                _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
-            firstTwo = _mm_add_epi64(firstTwo, step);
-            nextTwo = _mm_add_epi64(nextTwo, step);
+        FourRows rows(column, slope);
+        for (; end - r >= 4; r += 4, rows.Next()) {
+            const __m128i narrow = _mm_packs_epi32(rows.Tops(), _mm_setzero_si128());
+            ReachFour(r, _mm_unpacklo_epi16(narrow, narrow));
         }
-        column = _mm_cvtsi128_si64(firstTwo);
+        column = rows.First();
     }
 #endif
     for (; r != end; ++r, column += slope) {
@@ -152,37 +181,21 @@ void ReachSteps(ConvexRows::Span* r, std::int32_t count, std::int64_t last, std:
                 std::int64_t lag, std::int32_t x0) {
     ConvexRows::Span* const end = r + count;
 #if defined(__SSE2__)
-    // Four rows at a time, as TraceRows takes them, the two ends of each row side by side.
+    // Four rows at a time, the two ends of each row side by side.
     if (count >= 4) {
-        __m128i firstTwo = _mm_set_epi64x(last + step, last);
-        __m128i nextTwo = _mm_set_epi64x(last + 3 * step, last + 2 * step);
-        const __m128i four = _mm_set1_epi64x(4 * step);
+        FourRows rows(last, step);
         const __m128i back = _mm_set1_epi64x(lag);
         const __m128i from = _mm_set1_epi32(Back ? x0 : x0 + 1);
         const __m128i to = _mm_set1_epi32(Back ? x0 - 1 : x0);
-        const __m128i lefts = _mm_set1_epi32(0xFFFF);
-        const auto tops = [](__m128i a, __m128i b) {
-            return _mm_castps_si128(
-                _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
-        };
-        for (; end - r >= 4; r += 4) {
-            const __m128i here = tops(firstTwo, nextTwo);
-            const __m128i before =
-                tops(_mm_sub_epi64(firstTwo, back), _mm_sub_epi64(nextTwo, back));
+        for (; end - r >= 4; r += 4, rows.Next()) {
+            const __m128i here = rows.Tops();
+            const __m128i before = rows.Tops(back);
             const __m128i low = Back ? _mm_sub_epi32(from, here) : _mm_add_epi32(from, before);
             const __m128i high = Back ? _mm_sub_epi32(to, before) : _mm_add_epi32(to, here);
-            const __m128i reach =
-                _mm_packs_epi32(_mm_unpacklo_epi32(low, high), _mm_unpackhi_epi32(low, high));
-            const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-            const __m128i least = _mm_min_epi16(held, reach);
-            const __m128i most = _mm_max_epi16(held, reach);
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(r),
-                _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
-            firstTwo = _mm_add_epi64(firstTwo, four);
-            nextTwo = _mm_add_epi64(nextTwo, four);
+            ReachFour(
+                r, _mm_packs_epi32(_mm_unpacklo_epi32(low, high), _mm_unpackhi_epi32(low, high)));
         }
-        last = _mm_cvtsi128_si64(firstTwo);
+        last = rows.First();
     }
 #endif
     for (; r != end; ++r, last += step) {
