@@ -152,8 +152,8 @@ inline void ReachFour(ConvexRows::Span* r, __m128i reach) {
 // A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
 // the top half of column (as pen::FixedStepper::Biased gives it), which grows by slope a
 // row.
-inline void TraceRows(ConvexRows::Span* r, std::int64_t count, std::int64_t column,
-                      std::int64_t slope) {
+inline void TraceYMajor(ConvexRows::Span* r, std::int64_t count, std::int64_t column,
+                        std::int64_t slope) {
     ConvexRows::Span* const end = r + count;
 #if defined(__SSE2__)
     // Four rows at a time, each row's column as both its ends.
@@ -177,8 +177,8 @@ inline void TraceRows(ConvexRows::Span* r, std::int64_t count, std::int64_t colu
 // row's steps run from the one after that to this one; last grows by step a row. The
 // steps go from x0 right, or left when Back.
 template <bool Back>
-void ReachSteps(ConvexRows::Span* r, std::int32_t count, std::int64_t last, std::int64_t step,
-                std::int64_t lag, std::int32_t x0) {
+void ReachInnerRows(ConvexRows::Span* r, std::int32_t count, std::int64_t last, std::int64_t step,
+                    std::int64_t lag, std::int32_t x0) {
     ConvexRows::Span* const end = r + count;
 #if defined(__SSE2__)
     // Four rows at a time, the two ends of each row side by side.
@@ -224,8 +224,8 @@ void ReachSteps(ConvexRows::Span* r, std::int32_t count, std::int64_t last, std:
 // lies at least 2^32 / 2D > B below the next multiple of 2^32 (D < 2^15), and the number
 // in (T, T + B]: its top half is floor(T / 2^32) either way. So the inner rows are walked
 // like a Y-major edge's, an addition a row, with no division.
-inline void TraceRuns(ConvexRows::Span* r, std::int32_t x0, int sign, std::int32_t n,
-                      std::int32_t d) {
+inline void TraceXMajor(ConvexRows::Span* r, std::int32_t x0, int sign, std::int32_t n,
+                        std::int32_t d) {
     const auto steps = [&](ConvexRows::Span* row, std::int32_t from, std::int32_t to) {
         Reach(row, sign > 0 ? x0 + from : x0 - to, sign > 0 ? x0 + to : x0 - from);
     };
@@ -250,9 +250,9 @@ inline void TraceRuns(ConvexRows::Span* r, std::int32_t x0, int sign, std::int32
     const std::int64_t last = first + (d > 0 ? 1 : lastRow - 1) * slope;
     const std::int64_t step = d > 0 ? slope : -slope;
     if (sign > 0) {
-        ReachSteps<false>(inner, lastRow - 1, last, step, slope, x0);
+        ReachInnerRows<false>(inner, lastRow - 1, last, step, slope, x0);
     } else {
-        ReachSteps<true>(inner, lastRow - 1, last, step, slope, x0);
+        ReachInnerRows<true>(inner, lastRow - 1, last, step, slope, x0);
     }
 }
 
@@ -268,7 +268,7 @@ void TraceEdge(ConvexRows::Span* spans, std::int32_t top, Point a, Point b) {
     }
     ConvexRows::Span* const first = spans + (a.y - top);
     if (adx >= ady) {
-        TraceRuns(first, a.x, dx > 0 ? 1 : -1, adx, dy);
+        TraceXMajor(first, a.x, dx > 0 ? 1 : -1, adx, dy);
         return;
     }
     // The pen takes a steep line's steps in fixed point (pen::FixedStepper). An edge that
@@ -278,11 +278,11 @@ void TraceEdge(ConvexRows::Span* spans, std::int32_t top, Point a, Point b) {
     std::int64_t column = x.Biased(0);
     std::int64_t slope = x.Slope();
     if (dy > 0) {
-        TraceRows(first, ady, column, slope);
+        TraceYMajor(first, ady, column, slope);
         return;
     }
     column += std::int64_t{ady - 1} * slope;
-    TraceRows(first - (ady - 1), ady, column, -slope);
+    TraceYMajor(first - (ady - 1), ady, column, -slope);
 }
 
 } // namespace
