@@ -152,7 +152,7 @@ inline void ReachFour(ConvexRows::Span* r, __m128i reach) {
 // A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
 // the top half of column (as pen::FixedStepper::Biased gives it), which grows by slope a
 // row.
-inline void TraceYMajor(ConvexRows::Span* r, std::int64_t count, std::int64_t column,
+inline void TraceYMajor(ConvexRows::Span* r, std::int32_t count, std::int64_t column,
                         std::int64_t slope) {
     ConvexRows::Span* const end = r + count;
 #if defined(__SSE2__)
@@ -275,8 +275,8 @@ void TraceEdge(ConvexRows::Span* spans, std::int32_t top, Point a, Point b) {
     // runs up is walked from its far end down to its first row, so that the rows come in
     // the order they lie in spans.
     const pen::FixedStepper x(a.x, dx, ady, 0);
-    std::int64_t column = x.Biased(0);
-    std::int64_t slope = x.Slope();
+    std::int64_t column = x.Biased();
+    const std::int64_t slope = x.Slope();
     if (dy > 0) {
         TraceYMajor(first, ady, column, slope);
         return;

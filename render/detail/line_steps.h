@@ -2,8 +2,9 @@
 
 // How the pen steps along a line: the steps from one end to the other that land on the
 // canvas, and the pixel of each, handed to a sink as runs along a row and single pixels.
-// The pen paints what the sink is given; a face of one colour only gathers, row by row,
-// how far the pixels reach (see PaintOneColourConvex).
+// The pen paints what the sink is given; a face of one colour gathers the runs with its
+// fill's (FaceRuns), and a convex one walks the same rounding row by row itself (see
+// PaintOneColourConvex).
 //
 // A sink has Run(row, from, to), the pixels from..to of the row, both included and in
 // either order, and Pixel(x, y).
@@ -124,10 +125,8 @@ public:
     void Skip(std::int64_t steps) { acc += steps * slope; }
 
     // For a loop that walks the steps itself: a number that grows by Slope() a step and
-    // whose top 32 bits, taken as >> does, are the step's minor coordinate less `offset`.
-    std::int64_t Biased(std::int64_t offset) const {
-        return acc + (One - 1) + (base - offset) * One;
-    }
+    // whose top 32 bits, taken as >> does, are the step's minor coordinate.
+    std::int64_t Biased() const { return acc + (One - 1) + base * One; }
     std::int64_t Slope() const { return slope; }
 
     // How many steps from this one on keep its minor coordinate m, found in the same
