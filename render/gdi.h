@@ -34,6 +34,17 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// Pixels left..right-1 of rows top..bottom-1; empty where either side is.
+struct Rect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
 // Handles: 0 is "none"; any other value names a live slot of its table.
 struct WindowHandle {
     std::uint16_t Id = 0;
@@ -85,8 +96,9 @@ public:
     virtual int Width() const = 0;
     virtual int Height() const = 0;
     virtual std::uint32_t* Row(int y) = 0;
-    // Called once after a block copy has changed the pixels (the toolkit repaints).
-    virtual void Changed() {}
+    // Called once after a block copy, with the pixels it wrote (cropped to the target;
+    // empty when it wrote none): the toolkit repaints them.
+    virtual void Changed(const Rect& /*written*/) {}
 };
 
 class Gdi; // defined in gdi_layer.h

@@ -36,6 +36,17 @@ detail::BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t lengt
             std::min({length, toLimit - to, fromLimit - from})};
 }
 
+// The destination's pixels that a block copy writes: inside it, so they fit its sides.
+Rect WrittenBy(const detail::Block& block) {
+    if (block.Cols.First >= block.Cols.End || block.Rows.First >= block.Rows.End) {
+        return {};
+    }
+    return {static_cast<std::int32_t>(block.X + block.Cols.First),
+            static_cast<std::int32_t>(block.Y + block.Rows.First),
+            static_cast<std::int32_t>(block.X + block.Cols.End),
+            static_cast<std::int32_t>(block.Y + block.Rows.End)};
+}
+
 } // namespace
 
 // The slots of the objects and the tables that hold them. A handle is checked here, and
@@ -332,7 +343,7 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
         }
     }
     if (to->Window != 0) {
-        t.windows.Find(to->Window)->Target->Changed();
+        t.windows.Find(to->Window)->Target->Changed(WrittenBy(block));
     }
     return true;
 }

@@ -21,9 +21,13 @@ public:
     void Set(int x, int y, std::uint32_t pixel) { Row(y)[x] = pixel; }
     void Fill(std::uint32_t pixel);
 
-    void Changed() override { ++changes; }
-    // How many block copies have reported a change.
+    void Changed(const Rect& written) override {
+        ++changes;
+        lastWritten = written;
+    }
+    // How many block copies have reported a change, and what the last one wrote.
     int Changes() const { return changes; }
+    const Rect& LastWritten() const { return lastWritten; }
 
     // Equal pixels; the change count is not part of the picture.
     friend bool operator==(const ImageTarget& a, const ImageTarget& b) {
@@ -35,6 +39,7 @@ private:
     int height;
     std::vector<std::uint32_t> pixels;
     int changes = 0;
+    Rect lastWritten;
 };
 
 } // namespace kyrolane

@@ -19,7 +19,7 @@ std::uint32_t* PictureBox::Row(int y) {
     return reinterpret_cast<std::uint32_t*>(client.scanLine(y));
 }
 
-void PictureBox::Changed() {
+void PictureBox::Changed(const Rect& /*written*/) {
     hasFrame = true;
     update(contentsRect());
 }

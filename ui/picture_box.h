@@ -23,7 +23,7 @@ public:
     int Width() const override { return client.width(); }
     int Height() const override { return client.height(); }
     std::uint32_t* Row(int y) override;
-    void Changed() override;
+    void Changed(const Rect& written) override;
 
     const QImage& ClientImage() const { return client; }
     // False until the first frame has reached the client image.
