@@ -34,6 +34,7 @@ void GatherCorners(DrawingSurface& surface, const ModelStore& store, double view
             if (surface.VertexFrames[index] != surface.Frame) {
                 pixel = Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
                 surface.VertexFrames[index] = surface.Frame;
+                surface.Drawn.Take(pixel);
             }
             surface.FacePoints[j - 1] = pixel;
         } catch (Error& error) {
@@ -62,6 +63,31 @@ void StartFrame(DrawingSurface& surface) {
         }
         surface.Frame = 1;
     }
+    surface.Drawn = {};
+}
+
+// The frame's pixels within the bounds, both included.
+Rect InFrame(const PixelBounds& bounds) {
+    if (bounds.Left > bounds.Right || bounds.Top > bounds.Bottom) {
+        return {};
+    }
+    const auto crop = [](std::int64_t at, int side) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(at, 0, side));
+    };
+    return {crop(bounds.Left, FrameWidth), crop(bounds.Top, FrameHeight),
+            crop(std::int64_t{bounds.Right} + 1, FrameWidth),
+            crop(std::int64_t{bounds.Bottom} + 1, FrameHeight)};
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
 }
 
 // Each face in draw order, as `step` takes it; an error names the face and its position.
@@ -83,6 +109,7 @@ template <typename Step> void EachFace(const ModelStore& store, const FaceOrder&
 
 void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture) {
     surface.PictureHwnd = picture;
+    surface.Shown = {0, 0, FrameWidth, FrameHeight};
     surface.ScreenDC = gdi.GetDC(surface.PictureHwnd);
     surface.BufferDC = gdi.CreateCompatibleDC(surface.ScreenDC);
     // Made from the screen's context, not the memory one, so that it has the screen's format.
@@ -100,9 +127,20 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
     StartFrame(surface);
     DrawBackground(gdi, surface);
     EachFace(store, order, [&](int face) { DrawFace(gdi, surface, store, order.ViewScale, face); });
-    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
-                                                   surface.BufferDC, 0, 0, SRCCOPY);
+    ShowFrame(gdi, surface);
+}
+
+// Only what may have changed reaches the picture, so that the toolkit repaints (and the
+// display server takes in) the solid's part of the picture rather than all of it.
+void ShowFrame(Gdi& gdi, DrawingSurface& surface) {
+    const Rect drawn = InFrame(surface.Drawn);
+    const Rect changed = Union(surface.Shown, drawn);
+    [[maybe_unused]] const bool shown =
+        gdi.BitBlt(surface.ScreenDC, changed.Left, changed.Top, changed.Right - changed.Left,
+                   changed.Bottom - changed.Top, surface.BufferDC, changed.Left, changed.Top,
+                   SRCCOPY);
     assert(shown);
+    surface.Shown = drawn;
 }
 
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
@@ -123,6 +161,7 @@ void ReleaseSurface(Gdi& gdi, DrawingSurface& surface) {
     surface.ScreenDC = {};
     surface.BufferDC = {};
     surface.BufferBitmap = {};
+    surface.Shown = {0, 0, FrameWidth, FrameHeight};
 }
 
 } // namespace kyrolane

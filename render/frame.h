@@ -9,12 +9,31 @@
 #include "model/face_order.h"
 #include "model/model_store.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace kyrolane {
 
 inline constexpr int FrameWidth = 600;
 inline constexpr int FrameHeight = 400;
+
+// The least and greatest x and y of the pixels taken, both included; none taken while
+// Left > Right. A Polygon paints nothing beyond its points' least and greatest x and y,
+// so the faces of a frame lie within the bounds of their vertices' pixels.
+struct PixelBounds {
+    std::int32_t Left = std::numeric_limits<std::int32_t>::max();
+    std::int32_t Top = std::numeric_limits<std::int32_t>::max();
+    std::int32_t Right = std::numeric_limits<std::int32_t>::min();
+    std::int32_t Bottom = std::numeric_limits<std::int32_t>::min();
+
+    void Take(Point p) {
+        Left = std::min(Left, p.x);
+        Top = std::min(Top, p.y);
+        Right = std::max(Right, p.x);
+        Bottom = std::max(Bottom, p.y);
+    }
+};
 // The background: this fill inside a one-pixel ring of the border colour.
 inline constexpr Colour BackgroundFill{127, 127, 255};
 inline constexpr Colour BackgroundBorder{255, 255, 255};
@@ -32,16 +51,27 @@ struct DrawingSurface {
     FixedTable<Point, 0, MaxVertices> VertexPixels;
     FixedTable<std::uint32_t, 0, MaxVertices> VertexFrames;
     std::uint32_t Frame = 0;
+    // The pixels of this frame's vertices, as they are found.
+    PixelBounds Drawn;
+    // Where the picture may show more than the background: within the last frame's faces
+    // (cropped to the frame), or anywhere before the first frame.
+    Rect Shown{0, 0, FrameWidth, FrameHeight};
 };
 
 // Takes the drawing context of `picture` and makes the 600 x 400 back buffer beside it.
 void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture);
 // Paints the background and every face in draw order into the back buffer, then copies
-// it to the picture in one block. One brush and one pen per shape, deleted within it.
+// it to the picture in one block (ShowFrame). One brush and one pen per shape, deleted within it.
 void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
 // What DrawFrame would find wrong with the frame, thrown as the same Error, without
 // painting or showing anything: for a check that looks at only some frames of a spin.
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
+
+// Copies the back buffer, painted with the background and then faces within
+// surface.Drawn, to the picture: the part where this frame or the last one reaches beyond
+// the background, in one block. Everywhere else both are the background alone, which the
+// picture shows already.
+void ShowFrame(Gdi& gdi, DrawingSurface& surface);
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface);
 // The background alone into the back buffer: the fill inside its one-pixel ring, as every

@@ -48,10 +48,12 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
     assert(displaced.Kind == ObjectKind::Bitmap);
     // Every used vertex's pixel at once, in the order they are stored: the pieces visit
     // their corners all over the table, and would wait on memory for each one.
+    surface.Drawn = {};
     for (const std::int32_t v : frame.UsedVertices) {
         const Vertex& at = turned[static_cast<std::size_t>(v)];
-        frame.VertexPixels[static_cast<std::size_t>(v)] =
-            Point{ViewPixelX(viewScale, at.x), ViewPixelY(viewScale, at.y)};
+        const Point pixel{ViewPixelX(viewScale, at.x), ViewPixelY(viewScale, at.y)};
+        frame.VertexPixels[static_cast<std::size_t>(v)] = pixel;
+        surface.Drawn.Take(pixel);
     }
     const std::span<std::int32_t> backToFront(frame.Order.data(), order.Pieces().size());
     order.BackToFront(turned, backToFront);
@@ -69,9 +71,7 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
         // result is not looked at.
         static_cast<void>(gdi.Polygon(surface.BufferDC, frame.PiecePoints.data(), piece.Count));
     }
-    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
-                                                   surface.BufferDC, 0, 0, SRCCOPY);
-    assert(shown);
+    ShowFrame(gdi, surface);
 }
 
 } // namespace kyrolane

@@ -37,7 +37,7 @@ struct MeshFrame {
 
 // Paints the background and every piece of `order` from far to near into the back buffer,
 // each in its face's palette colour through the drawing layer's Polygon call, then copies
-// the buffer to the picture in one block. `turned` holds every vertex of the mesh as it is
+// the buffer to the picture in one block (ShowFrame). `turned` holds every vertex of the mesh as it is
 // turned now; each lands on the pixel the model file's frame gives it (model/view.h).
 // `frame` must have been prepared for this order and at least this many vertices. One brush
 // and one pen per shape, deleted within it. A colour outside the palette is an Error (the

@@ -8,6 +8,7 @@
 #include "model/face_order.h"
 #include "model/mesh.h"
 #include "model/paint_order.h"
+#include "model/rotate_model.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
 #include "render/mesh_frame.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace kyrolane::testing {
 namespace {
@@ -79,6 +81,26 @@ TEST(MeshFrame, PaintsWhatTheModelFilesFramePaints) {
         EXPECT_TRUE(SameImage(actual.image, expected.image));
     }
     EXPECT_EQ(actual.image.Changes(), 2);
+}
+
+// A picture that frames are copied into one after another keeps no trace of an earlier
+// one: each turned frame is what a fresh picture, which the whole frame is copied into,
+// shows. The faces turn out past the picture's edges and back.
+TEST(MeshFrame, EachFrameOfATurningMeshIsWhatAFreshPictureShows) {
+    Mesh mesh = MeshOf(StackedFaces());
+    const PaintOrder order = PaintOrder::Build(mesh);
+    MeshFrame frame;
+    frame.Prepare(order, mesh.Vertices.size());
+    Picture turning;
+    for (int n = 0; n < 12; ++n) {
+        DrawMeshFrame(turning.gdi, turning.surface, frame, mesh.Vertices, order, 1.4);
+        Picture fresh;
+        MeshFrame freshFrame;
+        freshFrame.Prepare(order, mesh.Vertices.size());
+        DrawMeshFrame(fresh.gdi, fresh.surface, freshFrame, mesh.Vertices, order, 1.4);
+        ASSERT_TRUE(SameImage(turning.image, fresh.image, "frame" + std::to_string(n)));
+        RotateVertices(mesh.Vertices, 0.3, 0.45);
+    }
 }
 
 TEST(MeshFrame, AllocatesNothingAndLeavesNoObjectBehind) {

@@ -2,7 +2,7 @@
 // copied to a window, are what painting the same polygons straight onto a window shows;
 // and shown in a window the size of the picture box's client area, 581 x 397, which cuts
 // off the frame's right and bottom, each is the top-left corner of the same frame copied
-// to a window of the frame's size.
+// to a window of the frame's size; and what each tick reports written holds all it changed.
 
 #include "app/solids.h"
 #include "app/viewer.h"
@@ -113,10 +113,39 @@ TEST_P(PictureBox, ShowsTheTopLeftCornerOfEveryFrame) {
     }
 }
 
+// The toolkit repaints only what a tick's copy reports written, so that must hold every
+// pixel the tick changed; and a turning solid's tick writes less than the whole picture.
+class RepaintedPart : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(RepaintedPart, HoldsEveryPixelATickChanges) {
+    auto shown = std::make_unique<Shown>(581, 397, SolidPath(GetParam()));
+    for (int tick = 1; tick <= 30; ++tick) {
+        const ImageTarget before = shown->picture;
+        shown->viewer.Tick(shown->gdi, shown->surface);
+        const Rect written = shown->picture.LastWritten();
+        if (tick > 1) {
+            EXPECT_LT((written.Right - written.Left) * (written.Bottom - written.Top), 581 * 397)
+                << "tick " << tick;
+        }
+        for (int y = 0; y < 397; ++y) {
+            for (int x = 0; x < 581; ++x) {
+                const bool inside =
+                    x >= written.Left && x < written.Right && y >= written.Top && y < written.Bottom;
+                ASSERT_TRUE(inside || shown->picture.At(x, y) == before.At(x, y))
+                    << "tick " << tick << " changed (" << x << ", " << y << ") outside ("
+                    << written.Left << ", " << written.Top << ") - (" << written.Right << ", "
+                    << written.Bottom << ")";
+            }
+        }
+    }
+}
+
 // Test names in ASCII: the solid's place in the list.
 INSTANTIATE_TEST_SUITE_P(Solids, DeferredFrame, ::testing::Range<std::size_t>(0, SolidNames.size()),
                          [](const auto& info) { return "Solid" + std::to_string(info.param + 1); });
 INSTANTIATE_TEST_SUITE_P(Solids, PictureBox, ::testing::Range<std::size_t>(0, SolidNames.size()),
+                         [](const auto& info) { return "Solid" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Solids, RepaintedPart, ::testing::Range<std::size_t>(0, SolidNames.size()),
                          [](const auto& info) { return "Solid" + std::to_string(info.param + 1); });
 
 } // namespace
