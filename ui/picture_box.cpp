@@ -19,17 +19,33 @@ std::uint32_t* PictureBox::Row(int y) {
     return reinterpret_cast<std::uint32_t*>(client.scanLine(y));
 }
 
-void PictureBox::Changed(const Rect& /*written*/) {
-    hasFrame = true;
-    update(contentsRect());
+void PictureBox::Changed(const Rect& written) {
+    const QRect contents = contentsRect();
+    if (!hasFrame) {
+        hasFrame = true;
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        update(contents);
+        return;
+    }
+    if (!written.Empty()) {
+        update(QRect(contents.left() + written.Left, contents.top() + written.Top,
+                     written.Right - written.Left, written.Bottom - written.Top));
+    }
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+    const QRect contents = contentsRect();
+    // A repaint of the picture alone, as a tick's is, leaves the border as it stands.
+    if (!contents.contains(event->rect())) {
+        QFrame::paintEvent(event);
+    }
     // Until the first frame the toolkit's own background shows.
     if (hasFrame) {
+        // Opaque 0xFFRRGGBB words are what the backing store holds (RGB32, or premultiplied
+        // ARGB32 where the window has alpha): the rows are copied as they are.
+        const QRect part = event->rect() & contents;
         QPainter painter(this);
-        painter.drawImage(contentsRect().topLeft(), client);
+        painter.drawImage(part.topLeft(), client, part.translated(-contents.topLeft()));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void FailedTickStopsTheAnimation();
     void DefaultReporterShowsAModalMessageAfterTheHandler();
     void TickPaintsThePictureFromTheBackBuffer();
+    void SpinningPictureOnScreenIsWhatTheBoxPaints();
     void CloseStopsTheTimerAndReleasesTheSurface();
 
 private:
@@ -617,6 +619,47 @@ void KyrolaneTest::TickPaintsThePictureFromTheBackBuffer() {
     // No brush or pen of the frame outlives it.
     QCOMPARE(gdi.LiveObjects(kyrolane::ObjectKind::Brush), 0);
     QCOMPARE(gdi.LiveObjects(kyrolane::ObjectKind::Pen), 0);
+}
+
+namespace {
+
+// Counts the paint events of one widget.
+struct PaintCount final : QObject {
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        Paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// A tick has only the part of the picture it changed repainted, over the box's last paint
+// (its border included): on screen, the window's backing store, the box must stay
+// exactly what painting all of it now shows, tick after tick.
+void KyrolaneTest::SpinningPictureOnScreenIsWhatTheBoxPaints() {
+    Choose(CubeEntry);
+    ClickStart();
+    for (const auto key : {kyrolane::ArrowKey::Right, kyrolane::ArrowKey::Right,
+                           kyrolane::ArrowKey::Right, kyrolane::ArrowKey::Up}) {
+        window->OnKeyDown(key);
+    }
+    PaintCount count;
+    Picture()->installEventFilter(&count);
+    for (int tick = 1; tick <= 12; ++tick) {
+        const int before = count.Paints;
+        Tick();
+        QTRY_VERIFY(count.Paints > before);
+        const QImage onScreen = window->screen()
+                                    ->grabWindow(window->winId(), Picture()->x(), Picture()->y(),
+                                                 Picture()->width(), Picture()->height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage painted = Picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString difference =
+            CompareImages(onScreen, painted, QString("picture-on-screen-tick%1").arg(tick));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
 }
 
 void KyrolaneTest::CloseStopsTheTimerAndReleasesTheSurface() {
