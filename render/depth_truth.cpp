@@ -1,6 +1,5 @@
 #include "depth_truth.h"
 
-#include "detail/face_colour.h"
 #include "frame.h"
 #include "palette.h"
 
@@ -190,7 +189,7 @@ int PaintDepthTruth(const ModelStore& store, double viewScale, int centreX, int 
             at.push_back(store.Vertices[face.Index[j]]);
         }
         PaintFace(
-            at, [&] { return PixelOf(detail::FaceColour(store, f)); }, FillRule::EvenOdd, canvas);
+            at, [&] { return PixelOf(FaceColour(store, f)); }, FillRule::EvenOdd, canvas);
     }
     return canvas.Area;
 }

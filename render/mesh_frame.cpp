@@ -28,10 +28,6 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
                    std::span<const Vertex> turned, const PaintOrder& order, double viewScale) {
     assert(frame.Order.size() >= order.Pieces().size());
     assert(turned.size() >= frame.VertexPixels.size());
-    // From the second frame on the bitmap is selected already; what it displaces is dropped.
-    [[maybe_unused]] const ObjectHandle displaced =
-        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
-    assert(displaced.Kind == ObjectKind::Bitmap);
     // Every used vertex's pixel at once, in the order they are stored: the pieces visit
     // their corners all over the table, and would wait on memory for each one.
     for (const std::int32_t v : frame.UsedVertices) {
@@ -55,9 +51,7 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
         // result is not looked at.
         static_cast<void>(gdi.Polygon(surface.BufferDC, frame.PiecePoints.data(), piece.Count));
     }
-    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
-                                                   surface.BufferDC, 0, 0, SRCCOPY);
-    assert(shown);
+    ShowBuffer(gdi, surface);
 }
 
 } // namespace kyrolane

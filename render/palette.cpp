@@ -1,7 +1,5 @@
 #include "palette.h"
 
-#include "detail/face_colour.h"
-
 #include "base/error.h"
 
 #include <cstdint>
@@ -32,11 +30,9 @@ Colour PaletteColour(std::int32_t n) {
 void CheckFaceColours(const ModelStore& store) {
     const int faceCount = store.FaceCount;
     for (int f = 1; f <= faceCount; ++f) {
-        detail::FaceColour(store, f);
+        FaceColour(store, f);
     }
 }
-
-namespace detail {
 
 Colour FaceColour(const ModelStore& store, int face) {
     const std::int32_t colour = store.Faces[face].Colour;
@@ -53,7 +49,5 @@ Colour FaceColour(const ModelStore& store, int face) {
         throw;
     }
 }
-
-} // namespace detail
 
 } // namespace kyrolane
