@@ -2,8 +2,7 @@
 // it paints into, behind a few C functions that the page's script calls. The page owns
 // the clock and the controls; everything here runs the viewer's own steps, so a frame
 // here is the frame the window and the command-line tool paint, pixel for pixel.
-#include "error_words.h"
-
+#include "app/error_words.h"
 #include "app/solids.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
