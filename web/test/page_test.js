@@ -245,3 +245,18 @@ test('the saved spin is the bytes of kyrolane-cli animate', async () => {
     assert.equal(saved.name, 'октаэдр.gif');
     assert.ok(Buffer.from(saved.bytes).equals(fs.readFileSync(out)), 'GIF bytes differ');
 });
+
+test('a library entry\'s saved spin is the bytes of kyrolane-cli animate library:NAME', async () => {
+    const entry = 'большой додекаэдр';
+    const keys = 'L'.repeat(40) + 'DD';
+    await PickFromLibrary(entry);
+    await StartStill();
+    await Press(keys);
+    await page.click('#saveAnimationButton');
+    const saved = await page.evaluate(() => ({ name: window.kyrolane.lastSaved.name,
+                                              bytes: Array.from(window.kyrolane.lastSaved.bytes) }));
+    const out = path.join(scratch, 'library-spin.gif');
+    execFileSync(cli, ['animate', 'library:' + entry, '-o', out, '--keys', keys]);
+    assert.equal(saved.name, 'great-dodecahedron.gif');
+    assert.ok(Buffer.from(saved.bytes).equals(fs.readFileSync(out)), 'GIF bytes differ');
+});
