@@ -37,6 +37,7 @@ class KyrolanePage {
         this.timer = null;
         this.lastSaved = null; // { name, bytes } of the last file saved, for the tests
         this.loading = Promise.resolve(); // the library entry being opened, for the tests
+        this.libraryPicks = 0; // the last entry picked is the one opened
         this.element = (id) => document.getElementById(id);
         this.canvas = this.element('picture');
         this.context = this.canvas.getContext('2d');
@@ -239,6 +240,7 @@ class KyrolanePage {
     async OpenLibraryEntry(entry) {
         const FS = this.module.FS;
         const path = LibraryFolder + '/' + entry.file;
+        const pick = ++this.libraryPicks;
         if (!FS.analyzePath(path).exists) {
             try {
                 const response = await fetch(LibraryAddress + entry.file);
@@ -250,8 +252,8 @@ class KyrolanePage {
             } catch (e) {
                 // Offline or refused: left to «Старт» to report.
             }
-            // The clock may have started meanwhile: the list's rule holds.
-            if (this.element('solidList').disabled) return;
+            // Meanwhile another entry may have been picked, or the clock started.
+            if (pick !== this.libraryPicks || this.element('solidList').disabled) return;
         }
         this.NameFile(entry.russian, path);
         this.OnStart();
