@@ -29,8 +29,8 @@ std::string CannotOpenWords(const Error& error) {
         for (std::size_t i = 0; i < error.Tried().size(); ++i) {
             places += (i == 0 ? "" : ", ") + Quoted(error.Tried()[i]);
         }
-        return text + " " + Quoted(error.Place().File) + ": " + why + " ни в одном из мест: " +
-               places;
+        return text + " " + Quoted(error.Place().File) + ": " + why +
+               " ни в одном из мест: " + places;
     }
     // Made absolute on the bytes of the name, which need not be text.
     const std::filesystem::path path =
