@@ -34,6 +34,7 @@ struct PixelBounds {
         Bottom = std::max(Bottom, p.y);
     }
 };
+
 // The background: this fill inside a one-pixel ring of the border colour.
 inline constexpr Colour BackgroundFill{127, 127, 255};
 inline constexpr Colour BackgroundBorder{255, 255, 255};
@@ -61,21 +62,20 @@ struct DrawingSurface {
 // Takes the drawing context of `picture` and makes the 600 x 400 back buffer beside it.
 void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture);
 // Paints the background and every face in draw order into the back buffer, then copies
-// it to the picture in one block (ShowFrame). One brush and one pen per shape, deleted within it.
+// it to the picture in one block (ShowFrame). One brush and one pen per shape, deleted
+// within it.
 void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
 // What DrawFrame would find wrong with the frame, thrown as the same Error, without
 // painting or showing anything: for a check that looks at only some frames of a spin.
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
 
-// Copies the back buffer, painted with the background and then faces within
-// surface.Drawn, to the picture: the part where this frame or the last one reaches beyond
-// the background, in one block. Everywhere else both are the background alone, which the
-// picture shows already.
-void ShowFrame(Gdi& gdi, DrawingSurface& surface);
-
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface);
-// The background alone into the back buffer: the fill inside its one-pixel ring, as every
-// frame starts (a mesh's frame too).
+// How every frame starts and ends (a mesh's frame too): the back buffer selected into its
+// context and the background painted into it, the fill inside its one-pixel ring; then,
+// with the faces painted within surface.Drawn, the buffer copied to the picture in one
+// block: the part where this frame or the last one reaches beyond the background.
+// Everywhere else both are the background alone, which the picture shows already.
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface);
+void ShowFrame(Gdi& gdi, DrawingSurface& surface);
 
 } // namespace kyrolane
