@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kyrolane {
@@ -128,13 +130,20 @@ TEST_P(RepaintedPart, HoldsEveryPixelATickChanges) {
                 << "tick " << tick;
         }
         for (int y = 0; y < 397; ++y) {
-            for (int x = 0; x < 581; ++x) {
-                const bool inside =
-                    x >= written.Left && x < written.Right && y >= written.Top && y < written.Bottom;
-                ASSERT_TRUE(inside || shown->picture.At(x, y) == before.At(x, y))
-                    << "tick " << tick << " changed (" << x << ", " << y << ") outside ("
-                    << written.Left << ", " << written.Top << ") - (" << written.Right << ", "
-                    << written.Bottom << ")";
+            const std::uint32_t* now = shown->picture.Row(y);
+            const std::uint32_t* was = before.Row(y);
+            const bool crossed = y >= written.Top && y < written.Bottom;
+            // The row's pixels outside the rectangle: all of them where it does not cross it.
+            const int left = crossed ? written.Left : 581;
+            const int right = crossed ? written.Right : 581;
+            const auto differs = [&](int from, int to) {
+                return std::mismatch(now + from, now + to, was + from).first - now;
+            };
+            for (const auto [from, to] : {std::pair{0, left}, std::pair{right, 581}}) {
+                const long x = differs(from, to);
+                ASSERT_EQ(x, to) << "tick " << tick << " changed (" << x << ", " << y
+                                 << ") outside (" << written.Left << ", " << written.Top
+                                 << ") - (" << written.Right << ", " << written.Bottom << ")";
             }
         }
     }
