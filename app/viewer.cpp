@@ -91,6 +91,7 @@ void Viewer::Start() {
     // Every step succeeded: take the new scene and the rates.
     live = std::move(scratch);
     drawn.Surface = nullptr;
+    drawnMesh.Surface = nullptr;
     rateX = 0.0;
     rateY = 0.0;
     rateStep = StartRateStep;
@@ -152,6 +153,8 @@ void Viewer::StartMesh(MeshScene& scene, OffModel&& model) {
     RotateVertices(scene.Solid.Vertices, StartTilt, StartTilt);
     scene.ViewScale = ViewFitPixels / FittedRadius;
     scene.Frame.Prepare(scene.Order, scene.Solid.Vertices.size());
+    // Kept from the last frame, so that a tick copies into room it has.
+    drawnMesh.Vertices.reserve(scene.Solid.Vertices.size());
 }
 
 void Viewer::Tick(Gdi& gdi, DrawingSurface& surface) {
@@ -177,11 +180,16 @@ void Viewer::TickScene(ModelFileScene& scene, Gdi& gdi, DrawingSurface& surface)
     drawn = {&surface, surface.BufferBitmap, surface.Frame, scene.Store.Vertices, scene.Order};
 }
 
-// A mesh's frame is painted at every tick: its pieces' order is read off the turned
-// vertices, with no depth keys to compare a still solid's frame by.
 void Viewer::TickScene(MeshScene& scene, Gdi& gdi, DrawingSurface& surface) {
     RotateVertices(scene.Solid.Vertices, rateX, rateY);
+    if (DrawsAsLastFrame(scene, surface)) {
+        return;
+    }
     DrawMeshFrame(gdi, surface, scene.Frame, scene.Solid.Vertices, scene.Order, scene.ViewScale);
+    drawnMesh.Surface = &surface;
+    drawnMesh.Bitmap = surface.BufferBitmap;
+    drawnMesh.Frame = surface.Frame;
+    drawnMesh.Vertices.assign(scene.Solid.Vertices.begin(), scene.Solid.Vertices.end());
 }
 
 void Viewer::TickUnpainted(DrawingSurface& surface) {
@@ -208,6 +216,13 @@ bool Viewer::DrawsAsLastFrame(const DrawingSurface& surface) const {
     return drawn.Surface == &surface && drawn.Bitmap == surface.BufferBitmap &&
            drawn.Frame == surface.Frame &&
            drawn.Vertices == scene.Store.Vertices && drawn.Order == scene.Order;
+}
+
+// A mesh's pieces are ordered from its turned vertices alone, so the same vertices on the
+// same surface, with no model file's frame drawn on it since, paint the same pixels.
+bool Viewer::DrawsAsLastFrame(const MeshScene& scene, const DrawingSurface& surface) const {
+    return drawnMesh.Surface == &surface && drawnMesh.Bitmap == surface.BufferBitmap &&
+           drawnMesh.Frame == surface.Frame && drawnMesh.Vertices == scene.Solid.Vertices;
 }
 
 void Viewer::KeyDown(ArrowKey key) {

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace kyrolane {
 
@@ -97,8 +98,8 @@ public:
 
     // One animation tick without the toolkit's part (the list): turn, re-sort, paint.
     // A tick that would paint exactly the frame the surface shows (a solid that does not
-    // turn) paints nothing and does not copy it to the picture again; a mesh's tick
-    // always paints.
+    // turn, a model file's or a mesh's) paints nothing and does not copy it to the picture
+    // again.
     // An error names the file of the scene on show where the step could not.
     void Tick(Gdi& gdi, DrawingSurface& surface);
     // A tick whose frame nobody looks at: the turn and the re-sort, and whatever would
@@ -126,6 +127,7 @@ private:
     void TickScene(ModelFileScene& scene, Gdi& gdi, DrawingSurface& surface);
     void TickScene(MeshScene& scene, Gdi& gdi, DrawingSurface& surface);
     bool DrawsAsLastFrame(const DrawingSurface& surface) const;
+    bool DrawsAsLastFrame(const MeshScene& scene, const DrawingSurface& surface) const;
 
     // What the last frame was drawn from, and on which surface.
     struct DrawnFrame {
@@ -148,6 +150,15 @@ private:
     Scene scratch;
     OffModel read; // an OFF model as read, before it becomes the scratch scene
     DrawnFrame drawn; // of a model file's scene
+    // The same for a mesh: its faces, colours and painting order are the scene's own, so
+    // its turned vertices are what a frame is drawn from. Room for them is taken at Start.
+    struct DrawnMeshFrame {
+        const DrawingSurface* Surface = nullptr;
+        BitmapHandle Bitmap;
+        std::uint32_t Frame = 0;
+        std::vector<Vertex> Vertices;
+    };
+    DrawnMeshFrame drawnMesh;
     double rateX = 0.0;
     double rateY = 0.0;
     double rateStep = 0.0;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -103,6 +104,43 @@ TEST(Tick, AStillSolidIsPaintedOnceAndTheFrameStaysExact) {
     for (int tick = 0; tick < 5; ++tick) {
         tickDrawn();
     }
+    for (int y = 0; y < FrameHeight; ++y) {
+        ASSERT_TRUE(std::equal(screen->picture.Row(y), screen->picture.Row(y) + FrameWidth,
+                               fresh->picture.Row(y)))
+            << "row " << y;
+    }
+    viewer->Start();
+    viewer->Tick(screen->gdi, screen->surface);
+    EXPECT_EQ(screen->picture.Changes(), 3) << "a new Start paints its first tick";
+}
+
+// A mesh that does not turn is painted once too, and what its skipped ticks leave on the
+// picture is the frame that a fresh picture shows after one tick at the same pose.
+TEST(Tick, AStillMeshIsPaintedOnceAndTheFrameStaysExact) {
+    const std::string file = std::string(KYROLANE_TEST_DATA_DIR) + "/cuboctahedron.off";
+    auto screen = std::make_unique<Screen>();
+    auto viewer = std::make_unique<Viewer>();
+    viewer->SetModelPath(file);
+    viewer->Start();
+    ASSERT_TRUE(std::holds_alternative<MeshScene>(viewer->Shown()));
+    for (int tick = 0; tick < 20; ++tick) {
+        viewer->Tick(screen->gdi, screen->surface);
+    }
+    EXPECT_EQ(screen->picture.Changes(), 1) << "ticks of a still mesh";
+    viewer->KeyDown(ArrowKey::Up);
+    viewer->Tick(screen->gdi, screen->surface);
+    viewer->KeyDown(ArrowKey::Down);
+    for (int tick = 0; tick < 5; ++tick) {
+        viewer->Tick(screen->gdi, screen->surface);
+    }
+    EXPECT_EQ(screen->picture.Changes(), 2) << "a tick that turns it; none of the still ones after";
+
+    auto fresh = std::make_unique<Screen>();
+    auto once = std::make_unique<Viewer>();
+    once->SetModelPath(file);
+    once->Start();
+    once->KeyDown(ArrowKey::Up);
+    once->Tick(fresh->gdi, fresh->surface);
     for (int y = 0; y < FrameHeight; ++y) {
         ASSERT_TRUE(std::equal(screen->picture.Row(y), screen->picture.Row(y) + FrameWidth,
                                fresh->picture.Row(y)))
