@@ -6,6 +6,8 @@
 # beside it: what the viewer sends it, it must put on the screen. Not a test: the figures
 # depend on the machine and on what else runs on it.
 #   window_cpu.sh KYROLANE SOLIDS_DIR [SECONDS [SOLID...]]
+# A solid is a model file's name without its .txt, or any file's name with its extension
+# (an OFF file's, say).
 set -euo pipefail
 viewer_bin=$(realpath "$1")
 solids=$(realpath "$2")
@@ -47,7 +49,9 @@ shares() {
 # The solid's name last: printf pads by bytes, and the names are Cyrillic.
 printf '%8s %8s %10s %10s  %s\n' "still %" "spin %" "X still %" "X spin %" solid
 for solid in "$@"; do
-    (cd "$solids" && exec "$viewer_bin" "$solids/$solid.txt") &
+    file=$solid
+    [[ $file == *.* ]] || file=$file.txt
+    (cd "$solids" && exec "$viewer_bin" "$solids/$file") &
     viewer=$!
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kyrolane$' | head -n 1)
     [ -n "$window" ] || { echo "window_cpu: the viewer's window did not appear" >&2; exit 1; }
