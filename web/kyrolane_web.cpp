@@ -7,6 +7,7 @@
 #include "app/solids.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
+#include "model/model_store.h"
 #include "render/frame.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
@@ -16,6 +17,8 @@
 #include <wasm_simd128.h>
 #endif
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +28,18 @@ namespace kyrolane::web {
 
 // Where the page keeps the shipped solids and the files one opens oneself.
 constexpr const char* SolidsFolder = "/solids";
+
+// Columns Left..Right-1 of rows Top..Bottom-1 of the picture.
+struct PictureBox {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+};
+
+constexpr PictureBox WholePicture{0, 0, FrameWidth, FrameHeight};
 
 class Page {
 public:
@@ -54,17 +69,23 @@ public:
         }
     }
 
-    // A tick: -1 when it failed, 1 when it painted a new picture (now in Pixels), 0 when
-    // the picture stands as it was.
+    // A tick: -1 when it failed, 1 when it painted a new picture (now in Pixels, within
+    // Changed), 0 when the picture stands as it was.
     int Tick() {
         const int changes = frame.Changes();
+        const std::uint32_t frameNumber = surface.Frame;
         if (!Run([this] { viewer.Tick(gdi, surface); })) {
             return -1;
         }
         if (frame.Changes() == changes) {
             return 0;
         }
-        ToRgba();
+        // A solid's frame numbers itself and finds its corners' pixels; a mesh's does
+        // neither, and may have painted anywhere.
+        const PictureBox drawn = surface.Frame != frameNumber ? CornersBox() : WholePicture;
+        changed = Union(shown, drawn);
+        shown = drawn;
+        ToRgba(changed);
         return 1;
     }
 
@@ -76,28 +97,59 @@ public:
     }
 
     const std::vector<std::uint32_t>& Pixels() const { return rgba; }
+    const PictureBox& Changed() const { return changed; }
     const std::vector<std::uint8_t>& Gif() const { return gif; }
     const std::string& ErrorText() const { return error; }
 
 private:
+    static PictureBox Union(const PictureBox& a, const PictureBox& b) {
+        if (a.Empty()) {
+            return b;
+        }
+        if (b.Empty()) {
+            return a;
+        }
+        return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom)};
+    }
+
+    // The box of every corner's pixel that this frame found, cropped to the picture: a
+    // polygon's fill and outline lie within its corners' least and greatest x and y, both
+    // included, and outside every face the frame is the background, the same each frame.
+    PictureBox CornersBox() const {
+        PictureBox box{FrameWidth, FrameHeight, 0, 0};
+        for (int v = 0; v <= MaxVertices; ++v) {
+            if (surface.VertexFrames[v] == surface.Frame) {
+                const Point p = surface.VertexPixels[v];
+                box = {std::min(box.Left, p.x), std::min(box.Top, p.y),
+                       std::max(box.Right, p.x + 1), std::max(box.Bottom, p.y + 1)};
+            }
+        }
+        return {std::max(box.Left, 0), std::max(box.Top, 0), std::min(box.Right, FrameWidth),
+                std::min(box.Bottom, FrameHeight)};
+    }
+
     // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
     // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places. The plain loop,
     //     out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    // is the fallback; with SIMD one byte shuffle turns four pixels at once (a row is
-    // 600 pixels, a whole number of fours).
-    void ToRgba() {
+    // is the fallback; with SIMD one byte shuffle turns four pixels at once, from the
+    // box's left edge rounded down to a four to its right edge rounded up (a row is 600
+    // pixels, a whole number of fours): the few pixels more are turned to what they are.
+    void ToRgba(const PictureBox& box) {
         static_assert(FrameWidth % 4 == 0);
-        std::uint32_t* out = rgba.data();
-        for (int y = 0; y < FrameHeight; ++y, out += FrameWidth) {
+        const int left = box.Left & ~3;
+        const int right = (box.Right + 3) & ~3;
+        for (int y = box.Top; y < box.Bottom; ++y) {
             const std::uint32_t* row = frame.Row(y);
+            std::uint32_t* out = rgba.data() + static_cast<std::ptrdiff_t>(y) * FrameWidth;
 #if defined(__wasm_simd128__)
-            for (int x = 0; x < FrameWidth; x += 4) {
+            for (int x = left; x < right; x += 4) {
                 const v128_t p = wasm_v128_load(row + x);
                 wasm_v128_store(out + x, wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8,
                                                             11, 14, 13, 12, 15));
             }
 #else
-            for (int x = 0; x < FrameWidth; ++x) {
+            for (int x = left; x < right; ++x) {
                 const std::uint32_t p = row[x];
                 out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
             }
@@ -111,6 +163,10 @@ private:
     DrawingSurface surface;
     WindowHandle picture;
     std::vector<std::uint32_t> rgba; // the canvas's bytes: R, G, B, A
+    // Where the canvas may differ from the bare background: all of it until the first
+    // frame is shown. What the last painted tick changed, which the page puts.
+    PictureBox shown = WholePicture;
+    PictureBox changed = WholePicture;
     std::vector<std::uint8_t> gif;
     std::string error;
 };
@@ -118,6 +174,7 @@ private:
 } // namespace kyrolane::web
 
 using kyrolane::web::Page;
+using kyrolane::web::PictureBox;
 
 // The functions the page calls; a Page is made once and lives as long as the page.
 extern "C" {
@@ -159,6 +216,12 @@ EMSCRIPTEN_KEEPALIVE void kl_key(Page* page, int keyCode) {
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kl_pixels(Page* page) {
     return page->Pixels().data();
+}
+
+// Four 32-bit words, left, top, right and bottom, of what the last painted tick changed, at a place that
+// stays while the page lives: the canvas needs no more than that box put.
+EMSCRIPTEN_KEEPALIVE const PictureBox* kl_changed(Page* page) {
+    return &page->Changed();
 }
 
 // Whether a scene is on show, which saving needs.

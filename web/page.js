@@ -21,6 +21,7 @@ class KyrolanePage {
             tick: call('kl_tick', 'number', ['number']),
             key: call('kl_key', null, ['number', 'number']),
             pixels: call('kl_pixels', 'number', ['number']),
+            changed: call('kl_changed', 'number', ['number']),
             started: call('kl_started', 'number', ['number']),
             shownPath: call('kl_shown_path', 'string', ['number']),
             recordGif: call('kl_record_gif', 'number', ['number']),
@@ -34,7 +35,8 @@ class KyrolanePage {
         this.element = (id) => document.getElementById(id);
         this.canvas = this.element('picture');
         this.context = this.canvas.getContext('2d');
-        this.image = this.context.createImageData(600, 400);
+        this.image = null; // the frame's bytes where they lie in the module's memory
+        this.changedAt = this.api.changed(this.viewer) >> 2;
         this.FillList();
         this.ConnectHandlers();
         this.OnChoose();
@@ -108,11 +110,21 @@ class KyrolanePage {
         }
     }
 
+    // Only the box that the tick changed is put: the rest of the canvas holds it already.
+    // The ImageData is a view of the module's memory, taken afresh when the heap has
+    // grown (the old buffer is then gone), so no frame is copied on the way.
     ShowFrame() {
-        const at = this.api.pixels(this.viewer);
-        // The heap may have grown since the last frame: take its view afresh.
-        this.image.data.set(this.module.HEAPU8.subarray(at, at + 600 * 400 * 4));
-        this.context.putImageData(this.image, 0, 0);
+        const heap = this.module.HEAPU8.buffer;
+        if (this.image === null || this.image.data.buffer !== heap) {
+            const bytes = new Uint8ClampedArray(heap, this.api.pixels(this.viewer), 600 * 400 * 4);
+            this.image = new ImageData(bytes, 600, 400);
+        }
+        const box = this.module.HEAP32;
+        const [left, top] = [box[this.changedAt], box[this.changedAt + 1]];
+        const [right, bottom] = [box[this.changedAt + 2], box[this.changedAt + 3]];
+        if (left < right && top < bottom) {
+            this.context.putImageData(this.image, 0, 0, left, top, right - left, bottom - top);
+        }
     }
 
     OnKeyDown(event) {

@@ -140,6 +140,24 @@ test('a drag of 45 pixels right and 25 up steers as R, R, U', async () => {
     await ExpectSamePicture(await CanvasBytes(), expected, 'drag');
 });
 
+test('the picture is still the frame once the module\'s memory has grown', async () => {
+    await Choose('кубооктаэдр');
+    await StartStill();
+    await Press('UR');
+    await Ticks(2);
+    // A grown heap is a new buffer: the page's view of the old one no longer holds the frame.
+    const grown = await page.evaluate(() => {
+        const m = window.kyrolane.module;
+        const before = m.HEAPU8.length;
+        m._free(m._malloc(64 << 20));
+        return m.HEAPU8.length > before;
+    });
+    assert.ok(grown, 'the heap grew');
+    await Ticks(3);
+    const expected = await PngBytes(CliRender(path.join(root, 'solids', 'кубооктаэдр.txt'), 'UR', 5));
+    await ExpectSamePicture(await CanvasBytes(), expected, 'grown-heap');
+});
+
 async function Open(name, bytes) {
     await page.evaluate((n, raw) => window.kyrolane.OpenFile(n, new Uint8Array(raw)), name, Array.from(bytes));
 }
