@@ -18,6 +18,7 @@
 #endif
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,15 +42,41 @@ struct PictureBox {
 
 constexpr PictureBox WholePicture{0, 0, FrameWidth, FrameHeight};
 
+// The canvas's bytes, R, G, B, A, as a window of the drawing layer: a block copy writes
+// the frame's own pixels into it, which the page then turns into the canvas's order
+// where they were written.
+class CanvasPixels final : public PixelTarget {
+public:
+    CanvasPixels() : pixels(std::size_t{FrameWidth} * FrameHeight) {}
+
+    int Width() const override { return FrameWidth; }
+    int Height() const override { return FrameHeight; }
+    std::uint32_t* Row(int y) override {
+        return pixels.data() + static_cast<std::ptrdiff_t>(y) * FrameWidth;
+    }
+    const std::uint32_t* Data() const { return pixels.data(); }
+
+private:
+    std::vector<std::uint32_t> pixels;
+};
+
+// The viewer paints each frame into its back buffer and copies all of it to its picture;
+// here that picture has no pixels, so the copy writes none, and the page copies from the
+// back buffer only the box where the new frame differs from the one on the canvas:
+// outside every face a solid's frame is the background, the same at every tick.
 class Page {
 public:
-    Page() : frame(FrameWidth, FrameHeight), rgba(std::size_t{FrameWidth} * FrameHeight) {
-        picture = gdi.CreateWindowTarget(frame);
+    Page() : viewerPicture(0, 0) {
+        picture = gdi.CreateWindowTarget(viewerPicture);
         CreateSurface(gdi, surface, picture);
+        canvasWindow = gdi.CreateWindowTarget(canvas);
+        canvasDC = gdi.GetDC(canvasWindow);
         viewer.SetSolidsFolders({.Chosen = {}, .Installed = SolidsFolder});
         viewer.Choose(SolidNames[0]);
     }
     ~Page() {
+        static_cast<void>(gdi.ReleaseDC(canvasWindow, canvasDC));
+        gdi.DestroyWindowTarget(canvasWindow);
         ReleaseSurface(gdi, surface);
         gdi.DestroyWindowTarget(picture);
     }
@@ -72,20 +99,20 @@ public:
     // A tick: -1 when it failed, 1 when it painted a new picture (now in Pixels, within
     // Changed), 0 when the picture stands as it was.
     int Tick() {
-        const int changes = frame.Changes();
+        const int changes = viewerPicture.Changes();
         const std::uint32_t frameNumber = surface.Frame;
         if (!Run([this] { viewer.Tick(gdi, surface); })) {
             return -1;
         }
-        if (frame.Changes() == changes) {
+        if (viewerPicture.Changes() == changes) {
             return 0;
         }
         // A solid's frame numbers itself and finds its corners' pixels; a mesh's does
         // neither, and may have painted anywhere.
         const PictureBox drawn = surface.Frame != frameNumber ? CornersBox() : WholePicture;
-        changed = Union(shown, drawn);
+        changed = InFours(Union(shown, drawn));
         shown = drawn;
-        ToRgba(changed);
+        Show(changed);
         return 1;
     }
 
@@ -96,7 +123,7 @@ public:
         });
     }
 
-    const std::vector<std::uint32_t>& Pixels() const { return rgba; }
+    const std::uint32_t* Pixels() const { return canvas.Data(); }
     const PictureBox& Changed() const { return changed; }
     const std::vector<std::uint8_t>& Gif() const { return gif; }
     const std::string& ErrorText() const { return error; }
@@ -113,9 +140,17 @@ private:
                 std::max(a.Bottom, b.Bottom)};
     }
 
+    // The box widened to whole fours of columns, as the byte shuffle turns them (a row is
+    // 600 pixels, a whole number of fours).
+    static PictureBox InFours(const PictureBox& box) {
+        static_assert(FrameWidth % 4 == 0);
+        return box.Empty() ? PictureBox{}
+                           : PictureBox{box.Left & ~3, box.Top, (box.Right + 3) & ~3, box.Bottom};
+    }
+
     // The box of every corner's pixel that this frame found, cropped to the picture: a
     // polygon's fill and outline lie within its corners' least and greatest x and y, both
-    // included, and outside every face the frame is the background, the same each frame.
+    // included.
     PictureBox CornersBox() const {
         PictureBox box{FrameWidth, FrameHeight, 0, 0};
         for (int v = 0; v <= MaxVertices; ++v) {
@@ -129,40 +164,48 @@ private:
                 std::min(box.Bottom, FrameHeight)};
     }
 
-    // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
-    // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places. The plain loop,
-    //     out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    // is the fallback; with SIMD one byte shuffle turns four pixels at once, from the
-    // box's left edge rounded down to a four to its right edge rounded up (a row is 600
-    // pixels, a whole number of fours): the few pixels more are turned to what they are.
-    void ToRgba(const PictureBox& box) {
-        static_assert(FrameWidth % 4 == 0);
-        const int left = box.Left & ~3;
-        const int right = (box.Right + 3) & ~3;
-        for (int y = box.Top; y < box.Bottom; ++y) {
-            const std::uint32_t* row = frame.Row(y);
-            std::uint32_t* out = rgba.data() + static_cast<std::ptrdiff_t>(y) * FrameWidth;
-#if defined(__wasm_simd128__)
-            for (int x = left; x < right; x += 4) {
-                const v128_t p = wasm_v128_load(row + x);
-                wasm_v128_store(out + x, wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8,
-                                                            11, 14, 13, 12, 15));
-            }
-#else
-            for (int x = left; x < right; ++x) {
-                const std::uint32_t p = row[x];
-                out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-            }
-#endif
+    // The box of the back buffer copied onto the canvas and turned into its byte order.
+    void Show(const PictureBox& box) {
+        if (box.Empty()) {
+            return;
         }
+        [[maybe_unused]] const bool copied =
+            gdi.BitBlt(canvasDC, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top,
+                       surface.BufferDC, box.Left, box.Top, SRCCOPY);
+        assert(copied);
+        for (int y = box.Top; y < box.Bottom; ++y) {
+            ToRgba(canvas.Row(y), box.Left, box.Right);
+        }
+    }
+
+    // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
+    // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places, in columns left..right-1
+    // of a row, both multiples of four. The plain loop,
+    //     row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    // is the fallback; with SIMD one byte shuffle turns four pixels at once.
+    static void ToRgba(std::uint32_t* row, int left, int right) {
+#if defined(__wasm_simd128__)
+        for (int x = left; x < right; x += 4) {
+            const v128_t p = wasm_v128_load(row + x);
+            wasm_v128_store(row + x, wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
+                                                        14, 13, 12, 15));
+        }
+#else
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+#endif
     }
 
     Viewer viewer;
     Gdi gdi;
-    ImageTarget frame;
+    ImageTarget viewerPicture; // no pixels: what the viewer's own copy counts its frames by
     DrawingSurface surface;
     WindowHandle picture;
-    std::vector<std::uint32_t> rgba; // the canvas's bytes: R, G, B, A
+    CanvasPixels canvas;
+    WindowHandle canvasWindow;
+    DcHandle canvasDC;
     // Where the canvas may differ from the bare background: all of it until the first
     // frame is shown. What the last painted tick changed, which the page puts.
     PictureBox shown = WholePicture;
@@ -215,7 +258,7 @@ EMSCRIPTEN_KEEPALIVE void kl_key(Page* page, int keyCode) {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kl_pixels(Page* page) {
-    return page->Pixels().data();
+    return page->Pixels();
 }
 
 // Four 32-bit words, left, top, right and bottom, of what the last painted tick changed, at a place that
