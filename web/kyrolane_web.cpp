@@ -2,8 +2,8 @@
 // it paints into, behind a few C functions that the page's script calls. The page owns
 // the clock and the controls; everything here runs the viewer's own steps, so a frame
 // here is the frame the window and the command-line tool paint, pixel for pixel.
-#include "error_words.h"
-
+#include "app/error_words.h"
+#include "app/library.h"
 #include "app/solids.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
@@ -29,6 +29,19 @@ namespace kyrolane::web {
 
 // Where the page keeps the shipped solids and the files one opens oneself.
 constexpr const char* SolidsFolder = "/solids";
+
+// The library as the page lists it, one entry a line in the library's order, five fields
+// apart by tabs: the family's title, the Russian and the English name, the catalogue
+// numbers, and the entry's file, which the page fetches from its library folder.
+std::string LibraryListing() {
+    std::string listing;
+    for (const LibraryEntry& entry : Library()) {
+        listing += std::string(FamilyTitle(entry.Family)) + '\t' + std::string(entry.Russian) +
+                   '\t' + std::string(entry.English) + '\t' + CatalogueNumbers(entry) + '\t' +
+                   LibraryFileName(entry) + '\n';
+    }
+    return listing;
+}
 
 // Columns Left..Right-1 of rows Top..Bottom-1 of the picture.
 struct PictureBox {
@@ -127,6 +140,7 @@ public:
     const PictureBox& Changed() const { return changed; }
     const std::vector<std::uint8_t>& Gif() const { return gif; }
     const std::string& ErrorText() const { return error; }
+    const std::string& LibraryText() const { return library; }
 
 private:
     static PictureBox Union(const PictureBox& a, const PictureBox& b) {
@@ -212,6 +226,7 @@ private:
     PictureBox changed = WholePicture;
     std::vector<std::uint8_t> gif;
     std::string error;
+    const std::string library = LibraryListing();
 };
 
 } // namespace kyrolane::web
@@ -232,6 +247,11 @@ EMSCRIPTEN_KEEPALIVE int kl_solid_count() {
 
 EMSCRIPTEN_KEEPALIVE const char* kl_solid_name(int index) {
     return index >= 0 && index < kl_solid_count() ? kyrolane::SolidNames[static_cast<std::size_t>(index)] : "";
+}
+
+// The library's entries (LibraryListing).
+EMSCRIPTEN_KEEPALIVE const char* kl_library_listing(Page* page) {
+    return page->LibraryText().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void kl_choose(Page* page, const char* entryText) {
