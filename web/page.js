@@ -41,7 +41,12 @@ class KyrolanePage {
         this.libraryPicks = 0; // the last entry picked is the one opened
         this.element = (id) => document.getElementById(id);
         this.canvas = this.element('picture');
-        this.context = this.canvas.getContext('2d');
+        // An opaque canvas takes a put as it is, with no alpha to premultiply by (a third
+        // of the time); every frame's pixel is opaque anyway. Until the first frame it shows
+        // the picture box's own background, as the window's does.
+        this.context = this.canvas.getContext('2d', { alpha: false });
+        this.context.fillStyle = getComputedStyle(this.element('pictureBox')).backgroundColor;
+        this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
         this.image = null; // the frame's bytes where they lie in the module's memory
         this.changedAt = this.api.changed(this.viewer) >> 2;
         this.FillList();
