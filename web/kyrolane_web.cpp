@@ -196,13 +196,25 @@ private:
     // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places, in columns left..right-1
     // of a row, both multiples of four. The plain loop,
     //     row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    // is the fallback; with SIMD one byte shuffle turns four pixels at once.
+    // is the fallback; with SIMD one byte swizzle turns four pixels at once, sixteen a
+    // round. A swizzle, not a shuffle with the same pattern: the browser's compiler builds
+    // a shuffle's pattern afresh at every use, and takes a swizzle's from a register (half
+    // the time a pixel).
     static void ToRgba(std::uint32_t* row, int left, int right) {
 #if defined(__wasm_simd128__)
-        for (int x = left; x < right; x += 4) {
-            const v128_t p = wasm_v128_load(row + x);
-            wasm_v128_store(row + x, wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11,
-                                                        14, 13, 12, 15));
+        const v128_t redBlue = wasm_i8x16_make(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        const auto turn = [&](int x) {
+            wasm_v128_store(row + x, wasm_i8x16_swizzle(wasm_v128_load(row + x), redBlue));
+        };
+        int x = left;
+        for (; x + 16 <= right; x += 16) {
+            turn(x);
+            turn(x + 4);
+            turn(x + 8);
+            turn(x + 12);
+        }
+        for (; x < right; x += 4) {
+            turn(x);
         }
 #else
         for (int x = left; x < right; ++x) {
