@@ -8,6 +8,7 @@
 #include "app/spin_recording.h"
 #include "app/viewer.h"
 #include "model/model_store.h"
+#include "render/mesh_frame.h"
 #include "render/frame.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace kyrolane::web {
@@ -113,16 +115,14 @@ public:
     // Changed), 0 when the picture stands as it was.
     int Tick() {
         const int changes = viewerPicture.Changes();
-        const std::uint32_t frameNumber = surface.Frame;
         if (!Run([this] { viewer.Tick(gdi, surface); })) {
             return -1;
         }
         if (viewerPicture.Changes() == changes) {
             return 0;
         }
-        // A solid's frame numbers itself and finds its corners' pixels; a mesh's does
-        // neither, and may have painted anywhere.
-        const PictureBox drawn = surface.Frame != frameNumber ? CornersBox() : WholePicture;
+        const PictureBox drawn =
+            std::visit([&](const auto& scene) { return CornersBox(scene); }, viewer.Shown());
         changed = InFours(Union(shown, drawn));
         shown = drawn;
         Show(changed);
@@ -162,21 +162,47 @@ private:
                            : PictureBox{box.Left & ~3, box.Top, (box.Right + 3) & ~3, box.Bottom};
     }
 
-    // The box of every corner's pixel that this frame found, cropped to the picture: a
+    // The box of every corner's pixel of the frame just painted, cropped to the picture: a
     // polygon's fill and outline lie within its corners' least and greatest x and y, both
-    // included.
-    PictureBox CornersBox() const {
-        PictureBox box{FrameWidth, FrameHeight, 0, 0};
+    // included. A solid's frame finds its corners' pixels in the surface, numbered by the
+    // frame; a mesh's, in its own table, for the vertices that its pieces have.
+    PictureBox CornersBox(const ModelFileScene&) const {
+        PixelsBox box;
         for (int v = 0; v <= MaxVertices; ++v) {
             if (surface.VertexFrames[v] == surface.Frame) {
-                const Point p = surface.VertexPixels[v];
-                box = {std::min(box.Left, p.x), std::min(box.Top, p.y),
-                       std::max(box.Right, p.x + 1), std::max(box.Bottom, p.y + 1)};
+                box.Take(surface.VertexPixels[v]);
             }
         }
-        return {std::max(box.Left, 0), std::max(box.Top, 0), std::min(box.Right, FrameWidth),
-                std::min(box.Bottom, FrameHeight)};
+        return box.Cropped();
     }
+    static PictureBox CornersBox(const MeshScene& scene) {
+        PixelsBox box;
+        for (const std::int32_t v : scene.Frame.UsedVertices) {
+            box.Take(scene.Frame.VertexPixels[static_cast<std::size_t>(v)]);
+        }
+        return box.Cropped();
+    }
+
+    // The least and greatest x and y of some pixels, any number of them outside the picture.
+    struct PixelsBox {
+        std::int64_t Left = FrameWidth;
+        std::int64_t Top = FrameHeight;
+        std::int64_t Right = 0;
+        std::int64_t Bottom = 0;
+
+        void Take(Point p) {
+            Left = std::min<std::int64_t>(Left, p.x);
+            Top = std::min<std::int64_t>(Top, p.y);
+            Right = std::max<std::int64_t>(Right, std::int64_t{p.x} + 1);
+            Bottom = std::max<std::int64_t>(Bottom, std::int64_t{p.y} + 1);
+        }
+        PictureBox Cropped() const {
+            return {static_cast<std::int32_t>(std::max<std::int64_t>(Left, 0)),
+                    static_cast<std::int32_t>(std::max<std::int64_t>(Top, 0)),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(Right, FrameWidth)),
+                    static_cast<std::int32_t>(std::min<std::int64_t>(Bottom, FrameHeight))};
+        }
+    };
 
     // The box of the back buffer copied onto the canvas and turned into its byte order.
     void Show(const PictureBox& box) {
