@@ -164,9 +164,11 @@ class KyrolanePage {
             const bytes = new Uint8ClampedArray(heap, this.api.pixels(this.viewer), 600 * 400 * 4);
             this.image = new ImageData(bytes, 600, 400);
         }
-        const box = this.module.HEAP32;
-        const [left, top] = [box[this.changedAt], box[this.changedAt + 1]];
-        const [right, bottom] = [box[this.changedAt + 2], box[this.changedAt + 3]];
+        const words = this.module.HEAP32;
+        const left = words[this.changedAt];
+        const top = words[this.changedAt + 1];
+        const right = words[this.changedAt + 2];
+        const bottom = words[this.changedAt + 3];
         if (left < right && top < bottom) {
             this.context.putImageData(this.image, 0, 0, left, top, right - left, bottom - top);
         }
