@@ -19,8 +19,6 @@ namespace kyrolane {
 
 namespace {
 
-constexpr Colour BackgroundFill{127, 127, 255};
-
 std::array<Colour, 17> MakeColours() {
     std::array<Colour, 17> colours{};
     for (std::int16_t n = 0; n < 16; ++n) {
@@ -211,23 +209,28 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
 }
 
 // The smallest rectangle that holds every pixel that differs from the frame before
-// (half-open: Left + Width is the first column past it). A frame equal to the one before
-// still needs an image to hold its delay, so it stores its top-left pixel, unchanged.
-GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows) const {
+// (half-open: Left + Width is the first column past it), looked for within `within`,
+// outside which none differs. A frame equal to the one before still needs an image to
+// hold its delay, so it stores its top-left pixel, unchanged.
+GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows,
+                                   const PixelBox& within) const {
     int left = width;
     int right = 0;
     int top = height;
     int bottom = 0;
-    for (int y = 0; y < height; ++y) {
+    const int from = within.Left;
+    const int end = within.Right;
+    for (int y = within.Top; y < within.Bottom; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)];
         const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width;
         // Most rows are the same as before: the C library compares them widest.
-        if (std::memcmp(now, before, static_cast<std::size_t>(width) * sizeof *now) == 0) {
+        if (std::memcmp(now + from, before + from,
+                        static_cast<std::size_t>(end - from) * sizeof *now) == 0) {
             continue;
         }
-        const int first = FirstDifference(now, before, 0, width);
+        const int first = FirstDifference(now, before, from, end);
         left = std::min(left, first);
-        right = std::max(right, PastLastDifference(now, before, first, width));
+        right = std::max(right, PastLastDifference(now, before, first, end));
         top = std::min(top, y);
         bottom = y + 1;
     }
@@ -370,11 +373,20 @@ void GifWriter::PutImage(const Rect& rect, int transparent, const std::vector<st
 }
 
 void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows) {
+    AddFrame(rows, PixelBox{0, 0, width, height});
+}
+
+void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const PixelBox& within) {
     assert(file && !failed);
     assert(static_cast<int>(rows.size()) == height);
+    PixelBox inside{std::clamp(within.Left, 0, width), std::clamp(within.Top, 0, height),
+                    std::clamp(within.Right, 0, width), std::clamp(within.Bottom, 0, height)};
+    if (inside.Empty()) {
+        inside = {};
+    }
     try {
         const bool first = frames == 0;
-        const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows);
+        const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows, inside);
         FindRuns(rows, rect, first);
         // Transparent takes the first index past the colours, this frame's new ones too.
         const bool anyTransparent =

@@ -7,6 +7,7 @@
 // pixel is approximated and nothing is dithered.
 
 #include "app/gif_lzw.h"
+#include "render/frame.h"
 #include "render/gdi.h"
 
 #include <array>
@@ -52,6 +53,11 @@ public:
     // (invalid colour) for a pixel whose colour is not one of GifColours(); the writer
     // takes no more frames then.
     void AddFrame(std::span<const std::uint32_t* const> rows);
+    // The same, told that every pixel outside `within` is as in the frame before (as
+    // the caller may know from what it painted), so that only the pixels inside are
+    // compared; the first frame is stored whole whatever it is told. The same bytes as
+    // AddFrame(rows) when that is so.
+    void AddFrame(std::span<const std::uint32_t* const> rows, const PixelBox& within);
     int Frames() const { return frames; }
 
     // Ends the file and hands over its bytes; the writer takes no more frames.
@@ -65,7 +71,7 @@ private:
         int Height = 0;
     };
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
-    Rect Changed(std::span<const std::uint32_t* const> rows) const;
+    Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
     void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first);
     void AddClearRuns();
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
