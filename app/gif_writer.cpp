@@ -116,33 +116,39 @@ int ScalarNextChange(const std::uint32_t* now, const std::uint32_t* before, int 
     return from;
 }
 
+// A stretch that goes on from column from - 1 is all of that column's pixel P, and all
+// unchanged (before == P) or all changed, as that column is: so each column is set
+// against P alone, with no look at its left neighbour.
 #if defined(__SSE2__)
-// Whether columns x .. x + 3 all go on from the one before them.
-bool StaysFour(const std::uint32_t* now, const std::uint32_t* before, int x) {
+// Whether the eight columns from x on go on with the stretch of `pixel` whose columns are
+// unchanged when `kept` is all ones, changed when it is all zeros.
+bool StaysEight(const std::uint32_t* now, const std::uint32_t* before, int x, __m128i pixel,
+                __m128i kept) {
     const auto load = [](const std::uint32_t* p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     };
-    const __m128i pixels = load(now + x);
-    const __m128i left = load(now + x - 1);
-    const __m128i same = _mm_cmpeq_epi32(pixels, left);
-    const __m128i kept = _mm_cmpeq_epi32(pixels, load(before + x));
-    const __m128i leftKept = _mm_cmpeq_epi32(left, load(before + x - 1));
-    const __m128i stays = _mm_andnot_si128(_mm_xor_si128(kept, leftKept), same);
-    return _mm_movemask_epi8(stays) == 0xFFFF;
+    const auto stays = [&](int at) {
+        const __m128i same = _mm_cmpeq_epi32(load(now + at), pixel);
+        const __m128i keeps = _mm_cmpeq_epi32(load(before + at), pixel);
+        return _mm_andnot_si128(_mm_xor_si128(keeps, kept), same);
+    };
+    return _mm_movemask_epi8(_mm_and_si128(stays(x), stays(x + 4))) == 0xFFFF;
 }
-#else
-bool StaysFour(const std::uint32_t* now, const std::uint32_t* before, int x) {
-    return ScalarNextChange(now, before, x, x + 4) == x + 4;
-}
-#endif
 
-// Four columns at a time; the plain loop finds the column among the four.
 int NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    while (end - from >= 4 && StaysFour(now, before, from)) {
-        from += 4;
+    const std::uint32_t last = now[from - 1];
+    const __m128i pixel = _mm_set1_epi32(static_cast<int>(last));
+    const __m128i kept = _mm_set1_epi32(before[from - 1] == last ? -1 : 0);
+    while (end - from >= 8 && StaysEight(now, before, from, pixel, kept)) {
+        from += 8;
     }
     return ScalarNextChange(now, before, from, end);
 }
+#else
+int NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
+    return ScalarNextChange(now, before, from, end);
+}
+#endif
 
 } // namespace
 
