@@ -225,14 +225,16 @@ int PaintDepthTruth(const Mesh& mesh, std::span<const Vertex> turned, double vie
     return Area(canvas);
 }
 
-int WrongInteriorPixels(const ImageTarget& frame, const ImageTarget& truth) {
+int WrongInteriorPixels(const ImageTarget& frame, const ImageTarget& truth,
+                        std::span<const std::uint8_t> counted) {
     assert(frame.Width() == truth.Width() && frame.Height() == truth.Height());
+    assert(counted.empty() || counted.size() == std::size_t(frame.Width()) * frame.Height());
     const int width = frame.Width();
     const auto differs = [&](int x, int y) { return frame.At(x, y) != truth.At(x, y); };
     int wrong = 0;
     for (int y = 1; y + 1 < frame.Height(); ++y) {
         for (int x = 1; x + 1 < width; ++x) {
-            bool all = true;
+            bool all = counted.empty() || counted[std::size_t(y) * width + x] != 0;
             for (int dy = -1; dy <= 1 && all; ++dy) {
                 for (int dx = -1; dx <= 1 && all; ++dx) {
                     all = differs(x + dx, y + dy);
