@@ -6,6 +6,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -75,29 +76,43 @@ int ScalarPastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int
     return end;
 }
 
+// Eight columns at a time: bit k of a mask is set where column x + k is the same in
+// both, and the first or last clear bit is the column sought.
 #if defined(__SSE2__)
-// Four columns at a time; the plain loop finds the column among the four.
-bool SameFour(const std::uint32_t* a, const std::uint32_t* b) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
+unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
+    const auto same = [&](int at) {
+        return _mm_castsi128_ps(
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))));
+    };
+    return static_cast<unsigned>(_mm_movemask_ps(same(x)) | (_mm_movemask_ps(same(x + 4)) << 4));
 }
 #else
-bool SameFour(const std::uint32_t* a, const std::uint32_t* b) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
+    unsigned mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        mask |= a[x + k] == b[x + k] ? 1u << k : 0u;
+    }
+    return mask;
 }
 #endif
 
 int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (end - from >= 4 && SameFour(a + from, b + from)) {
-        from += 4;
+    for (; end - from >= 8; from += 8) {
+        const unsigned same = SameEight(a, b, from);
+        if (same != 0xFF) {
+            return from + std::countr_one(same);
+        }
     }
     return ScalarFirstDifference(a, b, from, end);
 }
 
 int PastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (end - from >= 4 && SameFour(a + end - 4, b + end - 4)) {
-        end -= 4;
+    for (; end - from >= 8; end -= 8) {
+        const unsigned same = SameEight(a, b, end - 8);
+        if (same != 0xFF) {
+            return end - std::countl_one(static_cast<std::uint8_t>(same));
+        }
     }
     return ScalarPastLastDifference(a, b, from, end);
 }
@@ -118,29 +133,33 @@ int ScalarNextChange(const std::uint32_t* now, const std::uint32_t* before, int 
 
 // A stretch that goes on from column from - 1 is all of that column's pixel P, and all
 // unchanged (before == P) or all changed, as that column is: so each column is set
-// against P alone, with no look at its left neighbour.
+// against P alone, with no look at its left neighbour, and the first column of eight
+// that does not go on is where the next stretch starts.
 #if defined(__SSE2__)
-// Whether the eight columns from x on go on with the stretch of `pixel` whose columns are
+// Bit k set where column x + k goes on with the stretch of `pixel` whose columns are
 // unchanged when `kept` is all ones, changed when it is all zeros.
-bool StaysEight(const std::uint32_t* now, const std::uint32_t* before, int x, __m128i pixel,
-                __m128i kept) {
+unsigned StaysEight(const std::uint32_t* now, const std::uint32_t* before, int x, __m128i pixel,
+                    __m128i kept) {
     const auto load = [](const std::uint32_t* p) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     };
     const auto stays = [&](int at) {
         const __m128i same = _mm_cmpeq_epi32(load(now + at), pixel);
         const __m128i keeps = _mm_cmpeq_epi32(load(before + at), pixel);
-        return _mm_andnot_si128(_mm_xor_si128(keeps, kept), same);
+        return _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_xor_si128(keeps, kept), same)));
     };
-    return _mm_movemask_epi8(_mm_and_si128(stays(x), stays(x + 4))) == 0xFFFF;
+    return static_cast<unsigned>(stays(x) | (stays(x + 4) << 4));
 }
 
 int NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
     const std::uint32_t last = now[from - 1];
     const __m128i pixel = _mm_set1_epi32(static_cast<int>(last));
     const __m128i kept = _mm_set1_epi32(before[from - 1] == last ? -1 : 0);
-    while (end - from >= 8 && StaysEight(now, before, from, pixel, kept)) {
-        from += 8;
+    for (; end - from >= 8; from += 8) {
+        const unsigned stays = StaysEight(now, before, from, pixel, kept);
+        if (stays != 0xFF) {
+            return from + std::countr_one(stays);
+        }
     }
     return ScalarNextChange(now, before, from, end);
 }
