@@ -269,7 +269,7 @@ namespace {
 
 using Runs = std::vector<std::pair<std::uint8_t, std::int32_t>>;
 
-void AddRun(Runs& runs, std::uint8_t index, std::int32_t count) {
+[[gnu::always_inline]] inline void AddRun(Runs& runs, std::uint8_t index, std::int32_t count) {
     if (!runs.empty() && runs.back().first == index) {
         runs.back().second += count;
     } else {
