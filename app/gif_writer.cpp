@@ -182,7 +182,8 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 }
 
 GifWriter::GifWriter(int width, int height)
-    : width(width), height(height), previous(static_cast<std::size_t>(width) * height) {
+    : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
+      stretches(static_cast<std::size_t>(width)) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
     int error = 0;
     file.reset(EGifOpen(&bytes, Append, &error));
@@ -267,13 +268,16 @@ GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows,
 
 namespace {
 
-using Runs = std::vector<std::pair<std::uint8_t, std::int32_t>>;
+using Run = std::pair<std::uint8_t, std::int32_t>;
 
-[[gnu::always_inline]] inline void AddRun(Runs& runs, std::uint8_t index, std::int32_t count) {
-    if (!runs.empty() && runs.back().first == index) {
-        runs.back().second += count;
+// Run `index` x `count` after runs[0] .. runs[size - 1], joined to the last one when that
+// has the same index. The room holds a run a pixel, so no capacity is looked at.
+[[gnu::always_inline]] inline void AddRun(Run* runs, std::size_t& size, std::uint8_t index,
+                                          std::int32_t count) {
+    if (size != 0 && runs[size - 1].first == index) {
+        runs[size - 1].second += count;
     } else {
-        runs.emplace_back(index, count);
+        runs[size++] = {index, count};
     }
 }
 
@@ -282,16 +286,25 @@ using Runs = std::vector<std::pair<std::uint8_t, std::int32_t>>;
 // Faces are spans of one colour, so the table is searched only where the colour changes,
 // and a row is taken a stretch at a time between the places where a pixel differs from
 // its left neighbour or from the pixel under it (NextChange): each stretch is one colour,
-// changed or unchanged throughout.
+// changed or unchanged throughout. The runs go into room taken for a run a pixel, through
+// locals, which the runs' stores cannot be taken to overwrite.
 void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first) {
-    opaqueRuns.clear();
-    clearRuns.clear();
+    const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
+    if (opaqueRuns.size() < room) {
+        opaqueRuns.resize(room);
+        clearRuns.resize(room);
+    }
+    Run* const opaque = opaqueRuns.data();
+    Run* const clear = clearRuns.data();
+    std::size_t opaqueSize = 0;
+    std::size_t clearSize = 0;
+    Stretch* const row = stretches.data();
     std::uint32_t last = lastPixel;
     std::uint8_t index = lastIndex;
     for (int y = rect.Top; y < rect.Top + rect.Height; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + rect.Left;
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
-        stretches.clear();
+        std::size_t count = 0;
         for (int x = 0; x < rect.Width;) {
             const std::uint32_t pixel = now[x];
             if (pixel != last) {
@@ -299,16 +312,18 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
                 last = pixel;
             }
             const int next = NextChange(now, before, x + 1, rect.Width);
-            const auto count = static_cast<std::int32_t>(next - x);
-            AddRun(opaqueRuns, index, count);
-            stretches.push_back({index, count, pixel != before[x]});
+            const auto length = static_cast<std::int32_t>(next - x);
+            AddRun(opaque, opaqueSize, index, length);
+            row[count++] = {index, length, pixel != before[x]};
             x = next;
         }
         if (!first) {
-            AddClearRuns();
+            AddClearRuns(std::span(row, count), clear, clearSize);
         }
         std::copy_n(now, rect.Width, before);
     }
+    opaqueCount = opaqueSize;
+    clearCount = clearSize;
     lastPixel = last;
     lastIndex = index;
 }
@@ -318,29 +333,30 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
 // its colours do, counting the runs it starts and the one the next changed pixel starts
 // (on a tie transparent, which later frames' stretches tend to continue); otherwise as
 // its colours, so that the face's runs go on through it.
-void GifWriter::AddClearRuns() {
-    for (std::size_t k = 0; k < stretches.size();) {
-        if (stretches[k].Changed) {
-            AddRun(clearRuns, stretches[k].Index, stretches[k].Count);
+void GifWriter::AddClearRuns(std::span<const Stretch> row, Run* runs, std::size_t& size) {
+    const std::size_t count = row.size();
+    for (std::size_t k = 0; k < count;) {
+        if (row[k].Changed) {
+            AddRun(runs, size, row[k].Index, row[k].Count);
             ++k;
             continue;
         }
         std::size_t end = k;
-        while (end < stretches.size() && !stretches[end].Changed) {
+        while (end < count && !row[end].Changed) {
             ++end;
         }
-        const std::uint8_t before = clearRuns.empty() ? Transparent : clearRuns.back().first;
-        const bool more = end < stretches.size();
-        const std::uint8_t after = more ? stretches[end].Index : Transparent;
-        int asColours = stretches[k].Index != before ? 1 : 0;
+        const std::uint8_t before = size == 0 ? Transparent : runs[size - 1].first;
+        const bool more = end < count;
+        const std::uint8_t after = more ? row[end].Index : Transparent;
+        int asColours = row[k].Index != before ? 1 : 0;
         for (std::size_t j = k + 1; j < end; ++j) {
-            asColours += stretches[j].Index != stretches[j - 1].Index ? 1 : 0;
+            asColours += row[j].Index != row[j - 1].Index ? 1 : 0;
         }
-        asColours += more && stretches[end - 1].Index != after ? 1 : 0;
+        asColours += more && row[end - 1].Index != after ? 1 : 0;
         const int asTransparent = (before != Transparent ? 1 : 0) + (more ? 1 : 0);
         for (std::size_t j = k; j < end; ++j) {
-            AddRun(clearRuns, asTransparent <= asColours ? Transparent : stretches[j].Index,
-                   stretches[j].Count);
+            AddRun(runs, size, asTransparent <= asColours ? Transparent : row[j].Index,
+                   row[j].Count);
         }
         k = end;
     }
@@ -413,19 +429,21 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
         const bool first = frames == 0;
         const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows, inside);
         FindRuns(rows, rect, first);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data(), opaqueCount);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data(), clearCount);
         // Transparent takes the first index past the colours, this frame's new ones too.
         const bool anyTransparent =
-            clearRuns.size() < opaqueRuns.size() &&
-            std::any_of(clearRuns.begin(), clearRuns.end(),
+            clear.size() < opaque.size() &&
+            std::any_of(clear.begin(), clear.end(),
                         [](const auto& run) { return run.first == Transparent; });
-        Compress(opaqueRuns, used - 1, opaqueCodes);
+        Compress(opaque, used - 1, opaqueCodes);
         if (anyTransparent) {
-            for (auto& run : clearRuns) {
+            for (auto& run : clear) {
                 if (run.first == Transparent) {
                     run.first = static_cast<std::uint8_t>(used);
                 }
             }
-            Compress(clearRuns, used, clearCodes);
+            Compress(clear, used, clearCodes);
         }
         if (anyTransparent && clearCodes.size() < opaqueCodes.size()) {
             PutImage(rect, used, clearCodes);

@@ -72,8 +72,10 @@ private:
     };
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
     Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
+    struct Stretch;
     void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first);
-    void AddClearRuns();
+    static void AddClearRuns(std::span<const Stretch> row, std::pair<std::uint8_t, std::int32_t>* runs,
+                             std::size_t& size);
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
                   std::vector<std::uint8_t>& out);
     void PutImage(const Rect& rect, int transparent, const std::vector<std::uint8_t>& image);
@@ -99,11 +101,16 @@ private:
     std::vector<std::uint32_t> previous;
     // The rectangle's runs of indices, an index and how many pixels it stands for: every
     // pixel as its colour, and unchanged ones transparent where that goes on a run
-    // (Transparent until the transparent index is known).
+    // (Transparent until the transparent index is known). The first opaqueCount and
+    // clearCount are the frame's; the room, a run a pixel, is taken once for the largest
+    // rectangle so far.
     static constexpr std::uint8_t Transparent = 0xFF;
     std::vector<std::pair<std::uint8_t, std::int32_t>> opaqueRuns;
     std::vector<std::pair<std::uint8_t, std::int32_t>> clearRuns;
-    // One row's stretches of one colour, each changed or unchanged throughout.
+    std::size_t opaqueCount = 0;
+    std::size_t clearCount = 0;
+    // One row's stretches of one colour, each changed or unchanged throughout (room for
+    // a stretch a column).
     struct Stretch {
         std::uint8_t Index;
         std::int32_t Count;
