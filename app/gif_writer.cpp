@@ -1,5 +1,6 @@
 #include "gif_writer.h"
 
+#include "app/detail/gif_scan.h"
 #include "base/error.h"
 #include "render/palette.h"
 
@@ -117,58 +118,6 @@ int PastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from,
     return ScalarPastLastDifference(a, b, from, end);
 }
 
-// Where the stored pixels can next change from the one before: at the first x in
-// [from, end) whose pixel differs from its left neighbour's, or whose being unchanged
-// differs from its left neighbour's; `end` if there is none. Within such a stretch every
-// pixel is stored as the one before it. The plain loop:
-//   while (from < end && now[from] == now[from - 1] &&
-//          (now[from] == before[from]) == (now[from - 1] == before[from - 1])) ++from;
-int ScalarNextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    while (from < end && now[from] == now[from - 1] &&
-           (now[from] == before[from]) == (now[from - 1] == before[from - 1])) {
-        ++from;
-    }
-    return from;
-}
-
-// A stretch that goes on from column from - 1 is all of that column's pixel P, and all
-// unchanged (before == P) or all changed, as that column is: so each column is set
-// against P alone, with no look at its left neighbour, and the first column of eight
-// that does not go on is where the next stretch starts.
-#if defined(__SSE2__)
-// Bit k set where column x + k goes on with the stretch of `pixel` whose columns are
-// unchanged when `kept` is all ones, changed when it is all zeros.
-unsigned StaysEight(const std::uint32_t* now, const std::uint32_t* before, int x, __m128i pixel,
-                    __m128i kept) {
-    const auto load = [](const std::uint32_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const auto stays = [&](int at) {
-        const __m128i same = _mm_cmpeq_epi32(load(now + at), pixel);
-        const __m128i keeps = _mm_cmpeq_epi32(load(before + at), pixel);
-        return _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_xor_si128(keeps, kept), same)));
-    };
-    return static_cast<unsigned>(stays(x) | (stays(x + 4) << 4));
-}
-
-int NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    const std::uint32_t last = now[from - 1];
-    const __m128i pixel = _mm_set1_epi32(static_cast<int>(last));
-    const __m128i kept = _mm_set1_epi32(before[from - 1] == last ? -1 : 0);
-    for (; end - from >= 8; from += 8) {
-        const unsigned stays = StaysEight(now, before, from, pixel, kept);
-        if (stays != 0xFF) {
-            return from + std::countr_one(stays);
-        }
-    }
-    return ScalarNextChange(now, before, from, end);
-}
-#else
-int NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    return ScalarNextChange(now, before, from, end);
-}
-#endif
-
 } // namespace
 
 const std::array<Colour, 17>& GifColours() {
@@ -183,7 +132,7 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 
 GifWriter::GifWriter(int width, int height)
     : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
-      stretches(static_cast<std::size_t>(width)) {
+      stretches(static_cast<std::size_t>(width)), nextChange(detail::FastestNextChange()) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
     int error = 0;
     file.reset(EGifOpen(&bytes, Append, &error));
@@ -285,7 +234,7 @@ using Run = std::pair<std::uint8_t, std::int32_t>;
 
 // Faces are spans of one colour, so the table is searched only where the colour changes,
 // and a row is taken a stretch at a time between the places where a pixel differs from
-// its left neighbour or from the pixel under it (NextChange): each stretch is one colour,
+// its left neighbour or from the pixel under it (detail/gif_scan.h): each stretch is one colour,
 // changed or unchanged throughout. The runs go into room taken for a run a pixel, through
 // locals, which the runs' stores cannot be taken to overwrite.
 void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first) {
@@ -311,7 +260,7 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
                 index = IndexOf(pixel, rect.Left + x, y);
                 last = pixel;
             }
-            const int next = NextChange(now, before, x + 1, rect.Width);
+            const int next = nextChange(now, before, x + 1, rect.Width);
             const auto length = static_cast<std::int32_t>(next - x);
             AddRun(opaque, opaqueSize, index, length);
             row[count++] = {index, length, pixel != before[x]};

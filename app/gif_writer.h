@@ -117,6 +117,8 @@ private:
         bool Changed;
     };
     std::vector<Stretch> stretches;
+    // Where a row's next stretch starts: the widest scan the processor runs.
+    int (*nextChange)(const std::uint32_t* now, const std::uint32_t* before, int from, int end);
     GifLzw lzw;
     // The two forms compressed, before the smaller is cut into the file's blocks.
     std::vector<std::uint8_t> opaqueCodes;
