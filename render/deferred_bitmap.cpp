@@ -69,7 +69,6 @@ void DeferredBitmap::Rectangle(int left, int top, int right, int bottom, const S
     if (Covers(left, top, right, bottom, style)) {
         background.Cover(*style.Fill, *style.Line);
         faces.Clear();
-        onlyListed = true;
         return;
     }
     DrawnOver(std::min(left, right), std::min(top, bottom), std::max(left, right),
@@ -114,7 +113,6 @@ void DeferredBitmap::CopyTo(const Canvas& to, const Block& block) {
 // Within one bitmap the rows are copied in memory, so the whole pattern is written out.
 void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
     WriteOutFaces();
-    onlyListed = false;
     if (within) {
         background.RevealAll(pixels.data());
         return;
@@ -125,7 +123,6 @@ void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
 
 // The pattern is written out first in the box that the faces lie in only.
 void DeferredBitmap::WriteOutFaces() {
-    onlyListed = onlyListed && faces.Empty();
     faces.WriteInto(pixels.data(), [&](int top, int bottom, int left, int right) {
         if (background.Active()) {
             background.RevealBox(pixels.data(), left, top, right, bottom);
@@ -201,7 +198,6 @@ bool DeferredBitmap::ListFace(const Point* points, int count, std::uint32_t pixe
 
 void DeferredBitmap::DrawnOver(std::int64_t left, std::int64_t top, std::int64_t right,
                                std::int64_t bottom) {
-    onlyListed = false;
     WriteOutFaces();
     if (background.Active()) {
         background.RevealBox(pixels.data(), left, top, right, bottom);

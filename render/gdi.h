@@ -34,15 +34,6 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Pixels of one colour along a row, as a row's runs give them: from the end of the run
-// before (column 0 for the first) to column End - 1.
-struct PixelRun {
-    std::uint32_t Pixel = 0;
-    std::int32_t End = 0;
-
-    friend bool operator==(const PixelRun&, const PixelRun&) = default;
-};
-
 // Handles: 0 is "none"; any other value names a live slot of its table.
 struct WindowHandle {
     std::uint16_t Id = 0;

@@ -366,14 +366,6 @@ const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
     return slot->Pixels.Row(y);
 }
 
-bool Gdi::BitmapRuns(BitmapHandle bitmap, std::vector<std::vector<PixelRun>>& rows) const {
-    Tables::BitmapSlot* slot = tables->bitmaps.Find(bitmap.Id);
-    if (slot == nullptr || bitmap.Id == tables->stockBitmap) {
-        return false;
-    }
-    return slot->Pixels.Runs(rows);
-}
-
 DcHandle Gdi::Tables::AddDc(DcSlot dc) {
     const std::uint16_t id = dcs.Add(dc);
     if (id != 0) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace kyrolane {
 
@@ -51,12 +50,6 @@ public:
     // it is at the call. What is drawn afterwards may be kept rather than written, so a
     // row is asked for again to see it.
     const std::uint32_t* BitmapRow(BitmapHandle bitmap, int y) const;
-    // Every row of a bitmap as runs of one pixel, left to right (rows[y], resized to the
-    // height), as BitmapRow would read them now, for a reader that wants runs (the GIF
-    // writer); nothing is written into the bitmap. False when the bitmap cannot give them
-    // so, and rows is not to be read: only a bitmap whose last whole-bitmap Rectangle has
-    // had nothing but faces of one colour drawn over it can.
-    bool BitmapRuns(BitmapHandle bitmap, std::vector<std::vector<PixelRun>>& rows) const;
 
     // Room in the tables, stock objects not included: a call that would need one more slot
     // fails and makes nothing.

@@ -35,9 +35,6 @@ public:
 
     // Whether the pattern stands for the pixels outside each row's run.
     bool Active() const { return active; }
-    // The pattern's colours: the outermost ring's and the inside's.
-    std::uint32_t Ring() const { return ring; }
-    std::uint32_t Inside() const { return inside; }
 
     // The ring and the inside are exactly the whole-bitmap Rectangle's only when the
     // bitmap is at least 2 x 2: a 1 x 1 Rectangle's outline has no length and paints

@@ -74,11 +74,6 @@ public:
 
     // Row y, written out, as it is now.
     const std::uint32_t* Row(int y);
-    // Every row as it is now, as runs of one pixel left to right (rows[y], resized to the
-    // height), made from the pattern and the listed faces alone; nothing is written.
-    // False, when something was painted into the pixels since the pattern was laid, or
-    // there is no pattern, and rows is then not to be read. (bitmap_runs.cpp)
-    bool Runs(std::vector<std::vector<PixelRun>>& rows);
 
 private:
     bool Covers(int left, int top, int right, int bottom, const ShapeStyle& style) const;
@@ -93,10 +88,6 @@ private:
     std::vector<std::uint32_t> pixels;
     Backdrop background;
     PendingFaces faces;
-    // Nothing but the listed faces is drawn over the pattern: what Runs needs.
-    bool onlyListed = false;
-    // Where Runs lays a span over a row's runs.
-    std::vector<PixelRun> scratch;
 };
 
 } // namespace kyrolane::detail

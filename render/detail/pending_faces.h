@@ -172,16 +172,6 @@ public:
         Clear();
     }
 
-    // The listed faces in the order drawn, each as face(top, spans, rows, pixel): its
-    // spans of rows top..top+rows-1, one a row (some may be empty).
-    template <typename Face> void EachFace(Face&& face) const {
-        for (int index = 0; index < count; ++index) {
-            const Listed& listedFace = listed[static_cast<std::size_t>(index)];
-            face(listedFace.Top, spans.data() + listedFace.First,
-                 listedFace.Bottom - listedFace.Top + 1, listedFace.Pixel);
-        }
-    }
-
     // Nothing listed any more: the faces were written out, or everything under them was
     // painted over.
     void Clear() {

@@ -122,32 +122,6 @@ public:
         }
         return ::testing::AssertionSuccess();
     }
-    // The bitmap's runs, where it gives them, laid out row by row: the same pixels, and
-    // nothing written (the bitmap, copied out, is checked after). Whether it gave them.
-    ::testing::AssertionResult SameWhenRun(bool& given) {
-        std::vector<std::vector<PixelRun>> rows;
-        given = gdi.BitmapRuns(bitmap, rows);
-        if (!given) {
-            return ::testing::AssertionSuccess();
-        }
-        ImageTarget laid(width, height, Sentinel);
-        for (int y = 0; y < height; ++y) {
-            int x = 0;
-            for (const PixelRun& run : rows[static_cast<std::size_t>(y)]) {
-                if (run.End <= x || run.End > width) {
-                    return ::testing::AssertionFailure()
-                           << "row " << y << " has a run from " << x << " to " << run.End;
-                }
-                for (; x < run.End; ++x) {
-                    laid.Set(x, y, run.Pixel);
-                }
-            }
-            if (x != width) {
-                return ::testing::AssertionFailure() << "row " << y << "'s runs end at " << x;
-            }
-        }
-        return SameImage(laid, direct, "run");
-    }
     ::testing::AssertionResult SameWhenRead() {
         ImageTarget read(width, height);
         for (int y = 0; y < height; ++y) {
@@ -201,7 +175,6 @@ TEST_P(DeferredBitmap, ShowsWhatPaintingAtOnceShows) {
     };
     const int w = c.width;
     const int h = c.height;
-    int runsGiven = 0;
     for (int sequence = 0; sequence < 40; ++sequence) {
         Twins twins(w, h);
         for (int step = 0; step < 12; ++step) {
@@ -249,20 +222,12 @@ TEST_P(DeferredBitmap, ShowsWhatPaintingAtOnceShows) {
                 break;
             }
             }
-            bool given = false;
-            ASSERT_TRUE(twins.SameWhenRun(given)) << "sequence " << sequence << ", step " << step;
-            runsGiven += given ? 1 : 0;
             ASSERT_TRUE(twins.SameWhenCopied(pick(-2, w), pick(-2, h), pick(0, w + 2),
                                              pick(0, h + 2), pick(-2, w), pick(-2, h)))
                 << "sequence " << sequence << ", step " << step;
         }
         ASSERT_TRUE(twins.SameWhenCopied(0, 0, w, h, 0, 0)) << "sequence " << sequence;
         ASSERT_TRUE(twins.SameWhenRead()) << "sequence " << sequence;
-    }
-    // The sequences reach the runs: a bitmap of at least 2 x 2 gives them after a
-    // whole-bitmap Rectangle with only faces of one colour over it.
-    if (w >= 2 && h >= 2) {
-        EXPECT_GT(runsGiven, 0);
     }
 }
 
