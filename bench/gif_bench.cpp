@@ -1,7 +1,7 @@
-// The cost of recording: one GIF frame (the changed rectangle found, its pixels mapped to
-// the colour table and compressed) against one tick, for every solid in
-// a steady spin. The GIF frame's time is the benchmark's; vs_tick is its share of a tick
-// measured in the same loop.
+// The cost of recording: one GIF frame (the faces' box, the changed rectangle found in it,
+// its pixels mapped to the colour table and compressed) against one tick, for every solid
+// in a steady spin. The GIF frame's time is the benchmark's; vs_tick is its share of a
+// tick measured in the same loop.
 //
 //   build-bench/bench/gif_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
