@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "model/view.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kyrolane {

@@ -9,7 +9,6 @@
 #include "model/face_order.h"
 #include "model/model_store.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace kyrolane {
