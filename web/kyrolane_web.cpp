@@ -7,8 +7,6 @@
 #include "app/solids.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
-#include "model/model_store.h"
-#include "render/mesh_frame.h"
 #include "render/frame.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
@@ -24,7 +22,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace kyrolane::web {
@@ -46,16 +43,7 @@ std::string LibraryListing() {
 }
 
 // Columns Left..Right-1 of rows Top..Bottom-1 of the picture.
-struct PictureBox {
-    std::int32_t Left = 0;
-    std::int32_t Top = 0;
-    std::int32_t Right = 0;
-    std::int32_t Bottom = 0;
-
-    bool Empty() const { return Left >= Right || Top >= Bottom; }
-};
-
-constexpr PictureBox WholePicture{0, 0, FrameWidth, FrameHeight};
+constexpr PixelBox WholePicture{0, 0, FrameWidth, FrameHeight};
 
 // The canvas's bytes, R, G, B, A, as a window of the drawing layer: a block copy writes
 // the frame's own pixels into it, which the page then turns into the canvas's order
@@ -121,8 +109,8 @@ public:
         if (viewerPicture.Changes() == changes) {
             return 0;
         }
-        const PictureBox drawn =
-            std::visit([&](const auto& scene) { return CornersBox(scene); }, viewer.Shown());
+        // A polygon's fill and outline lie within its corners' box (render/frame.h).
+        const PixelBox drawn = PaintedBox(viewer, surface);
         changed = InFours(Union(shown, drawn));
         shown = drawn;
         Show(changed);
@@ -137,75 +125,22 @@ public:
     }
 
     const std::uint32_t* Pixels() const { return canvas.Data(); }
-    const PictureBox& Changed() const { return changed; }
+    const PixelBox& Changed() const { return changed; }
     const std::vector<std::uint8_t>& Gif() const { return gif; }
     const std::string& ErrorText() const { return error; }
     const std::string& LibraryText() const { return library; }
 
 private:
-    static PictureBox Union(const PictureBox& a, const PictureBox& b) {
-        if (a.Empty()) {
-            return b;
-        }
-        if (b.Empty()) {
-            return a;
-        }
-        return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-                std::max(a.Bottom, b.Bottom)};
-    }
-
     // The box widened to whole fours of columns, as the byte shuffle turns them (a row is
     // 600 pixels, a whole number of fours).
-    static PictureBox InFours(const PictureBox& box) {
+    static PixelBox InFours(const PixelBox& box) {
         static_assert(FrameWidth % 4 == 0);
-        return box.Empty() ? PictureBox{}
-                           : PictureBox{box.Left & ~3, box.Top, (box.Right + 3) & ~3, box.Bottom};
+        return box.Empty() ? PixelBox{}
+                           : PixelBox{box.Left & ~3, box.Top, (box.Right + 3) & ~3, box.Bottom};
     }
-
-    // The box of every corner's pixel of the frame just painted, cropped to the picture: a
-    // polygon's fill and outline lie within its corners' least and greatest x and y, both
-    // included. A solid's frame finds its corners' pixels in the surface, numbered by the
-    // frame; a mesh's, in its own table, for the vertices that its pieces have.
-    PictureBox CornersBox(const ModelFileScene&) const {
-        PixelsBox box;
-        for (int v = 0; v <= MaxVertices; ++v) {
-            if (surface.VertexFrames[v] == surface.Frame) {
-                box.Take(surface.VertexPixels[v]);
-            }
-        }
-        return box.Cropped();
-    }
-    static PictureBox CornersBox(const MeshScene& scene) {
-        PixelsBox box;
-        for (const std::int32_t v : scene.Frame.UsedVertices) {
-            box.Take(scene.Frame.VertexPixels[static_cast<std::size_t>(v)]);
-        }
-        return box.Cropped();
-    }
-
-    // The least and greatest x and y of some pixels, any number of them outside the picture.
-    struct PixelsBox {
-        std::int64_t Left = FrameWidth;
-        std::int64_t Top = FrameHeight;
-        std::int64_t Right = 0;
-        std::int64_t Bottom = 0;
-
-        void Take(Point p) {
-            Left = std::min<std::int64_t>(Left, p.x);
-            Top = std::min<std::int64_t>(Top, p.y);
-            Right = std::max<std::int64_t>(Right, std::int64_t{p.x} + 1);
-            Bottom = std::max<std::int64_t>(Bottom, std::int64_t{p.y} + 1);
-        }
-        PictureBox Cropped() const {
-            return {static_cast<std::int32_t>(std::max<std::int64_t>(Left, 0)),
-                    static_cast<std::int32_t>(std::max<std::int64_t>(Top, 0)),
-                    static_cast<std::int32_t>(std::min<std::int64_t>(Right, FrameWidth)),
-                    static_cast<std::int32_t>(std::min<std::int64_t>(Bottom, FrameHeight))};
-        }
-    };
 
     // The box of the back buffer copied onto the canvas and turned into its byte order.
-    void Show(const PictureBox& box) {
+    void Show(const PixelBox& box) {
         if (box.Empty()) {
             return;
         }
@@ -260,8 +195,8 @@ private:
     DcHandle canvasDC;
     // Where the canvas may differ from the bare background: all of it until the first
     // frame is shown. What the last painted tick changed, which the page puts.
-    PictureBox shown = WholePicture;
-    PictureBox changed = WholePicture;
+    PixelBox shown = WholePicture;
+    PixelBox changed = WholePicture;
     std::vector<std::uint8_t> gif;
     std::string error;
     const std::string library = LibraryListing();
@@ -270,7 +205,7 @@ private:
 } // namespace kyrolane::web
 
 using kyrolane::web::Page;
-using kyrolane::web::PictureBox;
+using kyrolane::PixelBox;
 
 // The functions the page calls; a Page is made once and lives as long as the page.
 extern "C" {
@@ -321,7 +256,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* kl_pixels(Page* page) {
 
 // Four 32-bit words, left, top, right and bottom, of what the last painted tick changed, at a place that
 // stays while the page lives: the canvas needs no more than that box put.
-EMSCRIPTEN_KEEPALIVE const PictureBox* kl_changed(Page* page) {
+static_assert(sizeof(PixelBox) == 16 && sizeof(PixelBox::Left) == 4);
+EMSCRIPTEN_KEEPALIVE const PixelBox* kl_changed(Page* page) {
     return &page->Changed();
 }
 
