@@ -84,21 +84,9 @@ public:
         }
     }
 
-    // Row y whole in memory, to be read.
-    void RevealRow(std::uint32_t* row, int y) {
-        if (Widen(row, y, 0, width)) {
-            NoteBand(y / BandRows);
-        }
-    }
-
     // Every row in memory; the pattern stands for nothing any more.
     void RevealAll(std::uint32_t* pixels) {
-        if (!active) {
-            return;
-        }
-        for (int y = 0; y < height; ++y) {
-            RevealRow(pixels + static_cast<std::ptrdiff_t>(y) * width, y);
-        }
+        RevealBox(pixels, 0, 0, width, height);
         active = false;
     }
 
