@@ -1,13 +1,10 @@
 #pragma once
 
 // How the pen steps along a line: the steps from one end to the other that land on the
-// canvas, and the pixel of each, handed to a sink as runs along a row and single pixels.
-// The pen paints what the sink is given; a face of one colour gathers the runs with its
-// fill's (FaceRuns), and a convex one walks the same rounding row by row itself (see
-// PaintOneColourConvex).
-//
-// A sink has Run(row, from, to), the pixels from..to of the row, both included and in
-// either order, and Pixel(x, y).
+// canvas, and the pixel of each, handed to a sink as Run(row, from, to), the pixels
+// from..to of the row (both included, in either order), and Pixel(x, y). A face of one
+// colour gathers the runs with its fill's (FaceRuns); a convex one walks the same
+// rounding row by row itself (PaintOneColourConvex).
 //
 // Tested by: tests/render/pen_test.cpp (the octants, and every stepper against the plain
 // rounding rule) and differential_test.cpp (RandomPen, LongPen: the naive nearest pixel).
