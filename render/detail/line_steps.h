@@ -78,12 +78,6 @@ class MinorStepper {
 public:
     MinorStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
         : step(2 * d), den(2 * n) {
-        // At the first point the offset is ceil(-n / 2n) = 0.
-        if (first == 0) {
-            minor = minor0;
-            rem = -n;
-            return;
-        }
         const Int128 num = Int128{2} * first * d - n;
         const Int128 offset = CeilDiv(num, den);
         minor = static_cast<std::int64_t>(minor0 + offset);
