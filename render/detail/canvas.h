@@ -8,6 +8,7 @@
 
 #include "render/gdi.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,25 @@ struct ColumnSpan {
     bool Empty() const { return Left >= End; }
     friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
 };
+
+// The least and greatest x and y of a polygon's points (count >= 1).
+struct PointsBox {
+    std::int64_t Left;
+    std::int64_t Top;
+    std::int64_t Right;
+    std::int64_t Bottom;
+};
+
+inline PointsBox BoxOf(const Point* points, int count) {
+    PointsBox box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        box.Left = std::min<std::int64_t>(box.Left, points[i].x);
+        box.Top = std::min<std::int64_t>(box.Top, points[i].y);
+        box.Right = std::max<std::int64_t>(box.Right, points[i].x);
+        box.Bottom = std::max<std::int64_t>(box.Bottom, points[i].y);
+    }
+    return box;
+}
 
 // A bitmap's own block of pixels, or the rows that a window's target lends. Which one is
 // decided when a call starts, so a bitmap row is pointer arithmetic and a target row one
