@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "model/view.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kyrolane {
@@ -38,7 +39,6 @@ void GatherCorners(DrawingSurface& surface, const ModelStore& store, double view
             if (surface.VertexFrames[index] != surface.Frame) {
                 pixel = Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
                 surface.VertexFrames[index] = surface.Frame;
-                surface.Drawn.Take(pixel);
             }
             surface.FacePoints[j - 1] = pixel;
         } catch (Error& error) {
@@ -67,31 +67,6 @@ void StartFrame(DrawingSurface& surface) {
         }
         surface.Frame = 1;
     }
-    surface.Drawn = {};
-}
-
-// The frame's pixels within the bounds, both included.
-Rect InFrame(const PixelBounds& bounds) {
-    if (bounds.Left > bounds.Right || bounds.Top > bounds.Bottom) {
-        return {};
-    }
-    const auto crop = [](std::int64_t at, int side) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(at, 0, side));
-    };
-    return {crop(bounds.Left, FrameWidth), crop(bounds.Top, FrameHeight),
-            crop(std::int64_t{bounds.Right} + 1, FrameWidth),
-            crop(std::int64_t{bounds.Bottom} + 1, FrameHeight)};
-}
-
-Rect Union(const Rect& a, const Rect& b) {
-    if (a.Empty()) {
-        return b;
-    }
-    if (b.Empty()) {
-        return a;
-    }
-    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-            std::max(a.Bottom, b.Bottom)};
 }
 
 // Each face in draw order, as `step` takes it; an error names the face and its position.
@@ -127,20 +102,19 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
     StartFrame(surface);
     DrawBackground(gdi, surface);
     EachFace(store, order, [&](int face) { DrawFace(gdi, surface, store, order.ViewScale, face); });
-    ShowFrame(gdi, surface);
+    ShowFrame(gdi, surface, FacesBox(surface));
 }
 
 // Only what may have changed reaches the picture, so that the toolkit repaints (and the
 // display server takes in) the solid's part of the picture rather than all of it.
-void ShowFrame(Gdi& gdi, DrawingSurface& surface) {
-    const Rect drawn = InFrame(surface.Drawn);
-    const Rect changed = Union(surface.Shown, drawn);
+void ShowFrame(Gdi& gdi, DrawingSurface& surface, const PixelBox& faces) {
+    const PixelBox changed = Union(surface.Shown, faces);
     [[maybe_unused]] const bool shown =
         gdi.BitBlt(surface.ScreenDC, changed.Left, changed.Top, changed.Right - changed.Left,
                    changed.Bottom - changed.Top, surface.BufferDC, changed.Left, changed.Top,
                    SRCCOPY);
     assert(shown);
-    surface.Shown = drawn;
+    surface.Shown = faces;
 }
 
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
@@ -149,6 +123,45 @@ void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrde
         static_cast<void>(FaceColour(store, face));
         GatherCorners(surface, store, order.ViewScale, face);
     });
+}
+
+void PixelBox::Take(Point p) {
+    const int x = std::clamp(p.x, 0, FrameWidth - 1);
+    const int y = std::clamp(p.y, 0, FrameHeight - 1);
+    if (Empty()) {
+        *this = {x, y, x + 1, y + 1};
+        return;
+    }
+    Left = std::min(Left, x);
+    Top = std::min(Top, y);
+    Right = std::max(Right, x + 1);
+    Bottom = std::max(Bottom, y + 1);
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
+// A polygon's fill and outline lie within the least and greatest x and y of its points,
+// both included, and every face's points are its corners' pixels.
+PixelBox FacesBox(const DrawingSurface& surface) {
+    PixelBox box;
+    if (surface.Frame == 0) {
+        return box;
+    }
+    for (int v = 0; v <= MaxVertices; ++v) {
+        if (surface.VertexFrames[v] == surface.Frame) {
+            box.Take(surface.VertexPixels[v]);
+        }
+    }
+    return box;
 }
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface) {

@@ -9,35 +9,30 @@
 #include "model/face_order.h"
 #include "model/model_store.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace kyrolane {
 
 inline constexpr int FrameWidth = 600;
 inline constexpr int FrameHeight = 400;
 
-// The least and greatest x and y of the pixels taken, both included; none taken while
-// Left > Right. A Polygon paints nothing beyond its points' least and greatest x and y,
-// so the faces of a frame lie within the bounds of their vertices' pixels.
-struct PixelBounds {
-    std::int32_t Left = std::numeric_limits<std::int32_t>::max();
-    std::int32_t Top = std::numeric_limits<std::int32_t>::max();
-    std::int32_t Right = std::numeric_limits<std::int32_t>::min();
-    std::int32_t Bottom = std::numeric_limits<std::int32_t>::min();
-
-    void Take(Point p) {
-        Left = std::min(Left, p.x);
-        Top = std::min(Top, p.y);
-        Right = std::max(Right, p.x);
-        Bottom = std::max(Bottom, p.y);
-    }
-};
-
 // The background: this fill inside a one-pixel ring of the border colour.
 inline constexpr Colour BackgroundFill{127, 127, 255};
 inline constexpr Colour BackgroundBorder{255, 255, 255};
+
+// A box of the picture, half-open: columns Left..Right-1 of rows Top..Bottom-1.
+struct PixelBox {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+    // Grown to hold pixel p, cropped to the picture (the box of cropped pixels is the
+    // cropped box of the pixels, or a pixel at its edge when they all lie outside it).
+    void Take(Point p);
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
 
 // The drawing surface of the picture box, alive from CreateSurface to ReleaseSurface.
 struct DrawingSurface {
@@ -52,11 +47,9 @@ struct DrawingSurface {
     FixedTable<Point, 0, MaxVertices> VertexPixels;
     FixedTable<std::uint32_t, 0, MaxVertices> VertexFrames;
     std::uint32_t Frame = 0;
-    // The pixels of this frame's vertices, as they are found.
-    PixelBounds Drawn;
-    // Where the picture may show more than the background: within the last frame's faces
-    // (cropped to the frame), or anywhere before the first frame.
-    Rect Shown{0, 0, FrameWidth, FrameHeight};
+    // Where the picture may show more than the background: within the last shown frame's
+    // faces, or anywhere before the first frame.
+    PixelBox Shown{0, 0, FrameWidth, FrameHeight};
 };
 
 // Takes the drawing context of `picture` and makes the 600 x 400 back buffer beside it.
@@ -69,13 +62,21 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
 // painting or showing anything: for a check that looks at only some frames of a spin.
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
 
+// The least box that holds both.
+PixelBox Union(const PixelBox& a, const PixelBox& b);
+
+// A box, within the picture, that holds every pixel that the surface's last frame
+// (DrawFrame, or CheckFrame) painted over its background: the box of the corners' pixels
+// it found. Empty before the first frame.
+PixelBox FacesBox(const DrawingSurface& surface);
+
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface);
 // How every frame starts and ends (a mesh's frame too): the back buffer selected into its
 // context and the background painted into it, the fill inside its one-pixel ring; then,
-// with the faces painted within surface.Drawn, the buffer copied to the picture in one
-// block: the part where this frame or the last one reaches beyond the background.
+// with the faces painted within `faces` (FacesBox), the buffer copied to the picture in
+// one block: the part where this frame or the last one reaches beyond the background.
 // Everywhere else both are the background alone, which the picture shows already.
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface);
-void ShowFrame(Gdi& gdi, DrawingSurface& surface);
+void ShowFrame(Gdi& gdi, DrawingSurface& surface, const PixelBox& faces);
 
 } // namespace kyrolane

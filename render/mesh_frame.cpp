@@ -30,12 +30,10 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
     assert(turned.size() >= frame.VertexPixels.size());
     // Every used vertex's pixel at once, in the order they are stored: the pieces visit
     // their corners all over the table, and would wait on memory for each one.
-    surface.Drawn = {};
     for (const std::int32_t v : frame.UsedVertices) {
         const Vertex& at = turned[static_cast<std::size_t>(v)];
-        const Point pixel{ViewPixelX(viewScale, at.x), ViewPixelY(viewScale, at.y)};
-        frame.VertexPixels[static_cast<std::size_t>(v)] = pixel;
-        surface.Drawn.Take(pixel);
+        frame.VertexPixels[static_cast<std::size_t>(v)] =
+            Point{ViewPixelX(viewScale, at.x), ViewPixelY(viewScale, at.y)};
     }
     const std::span<std::int32_t> backToFront(frame.Order.data(), order.Pieces().size());
     order.BackToFront(turned, backToFront);
@@ -53,7 +51,16 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
         // result is not looked at.
         static_cast<void>(gdi.Polygon(surface.BufferDC, frame.PiecePoints.data(), piece.Count));
     }
-    ShowFrame(gdi, surface);
+    ShowFrame(gdi, surface, FacesBox(frame));
+}
+
+// Every piece's corners are used vertices' pixels.
+PixelBox FacesBox(const MeshFrame& frame) {
+    PixelBox box;
+    for (const std::int32_t v : frame.UsedVertices) {
+        box.Take(frame.VertexPixels[static_cast<std::size_t>(v)]);
+    }
+    return box;
 }
 
 } // namespace kyrolane
