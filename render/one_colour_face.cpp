@@ -69,214 +69,166 @@ bool ConvexOutline(const Point* points, int count) {
 // reaches, and each row is written once; the fill is not walked at all.
 namespace {
 
-// One more reach of a row: columns left..end-1.
-inline void Reach(ColumnSpan* r, std::int32_t left, std::int32_t end) {
-    r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, left));
-    r->End = static_cast<std::int16_t>(std::max<std::int32_t>(r->End, end));
+// Every edge, whichever way it runs, reaches its rows in one way: row k of its Count rows,
+// spans[Row + k] on, takes columns max(top(P + k Step), Low) .. min(top(Q + k Step), High) - 1,
+// where top(v) is the top half of v as >> takes it. How an edge lies (steep or flat, up or
+// down, left or right) only sets these numbers, so tracing a face decides nothing from
+// where its corners fell: a fresh pose each tick would have the machine guess every such
+// decision anew, and a wrong guess costs more than the arithmetic that replaces it.
+struct EdgeRows {
+    std::int64_t P = 0;
+    std::int64_t Q = 0;
+    std::int64_t Step = 0;
+    std::int32_t Low = 0;
+    std::int32_t High = 0;
+    std::int32_t Row = 0;
+    std::int32_t Count = 0;
+};
+
+constexpr std::int64_t One = std::int64_t{1} << 32;
+
+// A Y-major edge (|dy| > |dx|): one pixel a row, in the column the pen's fixed-point
+// stepper gives (pen::FixedStepper from its first step: the top half of
+// x0 One + One / 2 - 1 + i slope), so that Q is P one column on and nothing is cut. An
+// edge that runs up is walked from its far end, so that its rows come in spans' order.
+EdgeRows SteepEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t ady) {
+    const std::int64_t slope = FloorDivIn(std::int64_t{dx} * One, std::int64_t{ady});
+    const std::int64_t first = std::int64_t{a.x} * One + One / 2 - 1;
+    const bool up = dy < 0;
+    EdgeRows e;
+    e.P = up ? first + std::int64_t{ady - 1} * slope : first;
+    e.Q = e.P + One;
+    e.Step = up ? -slope : slope;
+    e.Low = std::numeric_limits<std::int16_t>::min();
+    e.High = std::numeric_limits<std::int16_t>::max();
+    e.Row = up ? a.y - (ady - 1) : a.y;
+    e.Count = ady;
+    return e;
 }
 
-// A Y-major edge's row: one pixel, in the column that is the top half of `column`.
-inline void ReachColumn(ColumnSpan* r, std::int64_t column) {
-    const auto x = static_cast<std::int32_t>(column >> 32);
-    Reach(r, x, x + 1);
+// An X-major edge (|dx| >= |dy| > 0): row j of the rows it moves takes steps
+// L(j - 1) + 1 .. L(j) (pen::RowEnds), cut to the steps 0..adx-1 that it has, which is
+// what makes its first and last rows like the others: L(-1) < 0 and L(LastRow()) >= adx - 1.
+// To the right those are columns x0 + 1 + L(j - 1) .. x0 + L(j); to the left, mirrored,
+// x0 - L(j) .. x0 - L(j - 1) - 1, and x0 - top(v) is top((x0 + 1) One - 1 - v).
+EdgeRows FlatEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t adx) {
+    const pen::RowEnds ends(adx, dy);
+    const bool up = dy < 0;
+    const bool right = dx > 0;
+    const std::int32_t lastRow = ends.LastRow();
+    const std::int64_t slope = ends.Slope();
+    const std::int64_t at = ends.Biased(up ? lastRow : 0);
+    const std::int64_t after = std::int64_t{a.x + 1} * One;
+    EdgeRows e;
+    e.P = right ? after + at - slope : after - 1 - at;
+    e.Q = e.P + slope;
+    e.Step = up == right ? -slope : slope;
+    e.Low = right ? a.x : a.x - adx + 1;
+    e.High = right ? a.x + adx : a.x + 1;
+    e.Row = up ? a.y - lastRow : a.y;
+    e.Count = lastRow + 1;
+    return e;
 }
 
-// An X-major edge's inner row: the top half of `last` is the row's last step and that of
-// `last - oneRow` the last step of the row before, so the row's steps run from the one
-// after that to this one. The steps go from x0 right, or left when Back.
-template <bool Back>
-inline void ReachSteps(ColumnSpan* r, std::int64_t last, std::int64_t oneRow, std::int32_t x0) {
-    const auto here = static_cast<std::int32_t>(last >> 32);
-    const auto before = static_cast<std::int32_t>((last - oneRow) >> 32);
-    if (Back) {
-        Reach(r, x0 - here, x0 - before);
-    } else {
-        Reach(r, x0 + 1 + before, x0 + 1 + here);
+// A level edge: its one row, all of its steps, which the cut alone gives.
+EdgeRows LevelEdge(Point a, std::int32_t dx, std::int32_t adx) {
+    EdgeRows e;
+    e.P = -(std::int64_t{1} << 62);
+    e.Q = std::int64_t{1} << 62;
+    e.Low = dx > 0 ? a.x : a.x - adx + 1;
+    e.High = dx > 0 ? a.x + adx : a.x + 1;
+    e.Row = a.y;
+    e.Count = 1;
+    return e;
+}
+
+// The pen's steps from a to b, both on the canvas (a line there has at most 2^15 steps),
+// as an edge's rows; none for an edge of no length.
+EdgeRows EdgeOf(Point a, Point b) {
+    const std::int32_t dx = b.x - a.x;
+    const std::int32_t dy = b.y - a.y;
+    const std::int32_t adx = dx < 0 ? -dx : dx;
+    const std::int32_t ady = dy < 0 ? -dy : dy;
+    if (adx < ady) {
+        return SteepEdge(a, dx, dy, ady);
     }
+    if (ady > 0) {
+        return FlatEdge(a, dx, dy, adx);
+    }
+    if (adx > 0) {
+        return LevelEdge(a, dx, adx);
+    }
+    return EdgeRows{};
 }
 
-// The four-row step: rows r..r+3, whose numbers are rows.Row(0..3), reached as the rows
-// above are, and the numbers moved on four rows. Two twins with the same interface, chosen
-// here and nowhere else: SSE2, which every x86-64 machine has, and plain code elsewhere.
+// The edge's rows, four at a time, from spans[e.Row] on. Two twins with the same interface,
+// chosen here and nowhere else: SSE2, which every x86-64 machine has, and plain code
+// elsewhere. Rows past the edge's last are met with a reach that changes nothing, so the
+// last four rows are walked like the others; ConvexRows::Slack rows of room after a
+// face's last row take them.
 #if defined(__SSE2__)
-// A row's span is two 16-bit numbers, so four rows' spans are one register and meet four
-// reaches in one minimum and one maximum. The rows' numbers are in hand two to a register.
-class FourRows {
-public:
-    FourRows(std::int64_t at, std::int64_t step)
-        : firstTwo(_mm_set_epi64x(at + step, at)),
-          nextTwo(_mm_set_epi64x(at + 3 * step, at + 2 * step)), four(_mm_set1_epi64x(4 * step)) {}
+// A row's span is two 16-bit numbers, Left in the low half of 32 bits and End in the high,
+// so four rows' spans are one register and meet four reaches in one minimum and one
+// maximum. The rows' numbers are in hand two to a register; packing them to 16 bits
+// saturates, which keeps their order, so the cut comes after it.
+__m128i Tops(__m128i a, __m128i b) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
 
-    void Next() {
-        firstTwo = _mm_add_epi64(firstTwo, four);
-        nextTwo = _mm_add_epi64(nextTwo, four);
-    }
-    // The first row's number.
-    std::int64_t First() const { return _mm_cvtsi128_si64(firstTwo); }
+__m128i Halves(std::int32_t low, std::int32_t high) {
+    return _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << 16) |
+                                                    (static_cast<std::uint32_t>(low) & 0xFFFFu)));
+}
 
-    void ReachColumns(ColumnSpan* r) const {
-        const __m128i narrow = _mm_packs_epi32(Tops(firstTwo, nextTwo), _mm_setzero_si128());
-        const __m128i oneMore = _mm_set1_epi32(0x10000);
-        ReachFour(r, _mm_add_epi16(_mm_unpacklo_epi16(narrow, narrow), oneMore));
-    }
-    template <bool Back>
-    void ReachSteps(ColumnSpan* r, std::int64_t oneRow, std::int32_t x0) const {
-        const __m128i back = _mm_set1_epi64x(oneRow);
-        const __m128i here = Tops(firstTwo, nextTwo);
-        const __m128i before = Tops(_mm_sub_epi64(firstTwo, back), _mm_sub_epi64(nextTwo, back));
-        const __m128i from = _mm_set1_epi32(Back ? x0 : x0 + 1);
-        const __m128i left = Back ? _mm_sub_epi32(from, here) : _mm_add_epi32(from, before);
-        const __m128i end = Back ? _mm_sub_epi32(from, before) : _mm_add_epi32(from, here);
-        ReachFour(r, _mm_packs_epi32(_mm_unpacklo_epi32(left, end), _mm_unpackhi_epi32(left, end)));
-    }
-
-private:
-    // The top halves of four 64-bit numbers, as 32-bit numbers.
-    static __m128i Tops(__m128i a, __m128i b) {
-        return _mm_castps_si128(
-            _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
-    }
-    // The four spans from r on, Left in the low half of each 32 bits and End in the high,
-    // met with four reaches laid out the same way.
-    static void ReachFour(ColumnSpan* r, __m128i reach) {
-        const __m128i lefts = _mm_set1_epi32(0xFFFF);
+void ReachRows(ColumnSpan* spans, const EdgeRows& e) {
+    const std::int64_t s = e.Step;
+    __m128i p01 = _mm_set_epi64x(e.P + s, e.P);
+    __m128i p23 = _mm_set_epi64x(e.P + 3 * s, e.P + 2 * s);
+    __m128i q01 = _mm_set_epi64x(e.Q + s, e.Q);
+    __m128i q23 = _mm_set_epi64x(e.Q + 3 * s, e.Q + 2 * s);
+    const __m128i four = _mm_set1_epi64x(4 * s);
+    const __m128i floor = Halves(e.Low, std::numeric_limits<std::int16_t>::min());
+    const __m128i ceiling = Halves(std::numeric_limits<std::int16_t>::max(), e.High);
+    const __m128i nothing = Halves(std::numeric_limits<std::int16_t>::max(),
+                                   std::numeric_limits<std::int16_t>::min());
+    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    const __m128i lefts = _mm_set1_epi32(0xFFFF);
+    __m128i left = _mm_set1_epi32(e.Count);
+    ColumnSpan* r = spans + e.Row;
+    for (std::int32_t k = 0; k < e.Count; k += 4, r += 4) {
+        const __m128i from = Tops(p01, p23);
+        const __m128i to = Tops(q01, q23);
+        __m128i reach =
+            _mm_packs_epi32(_mm_unpacklo_epi32(from, to), _mm_unpackhi_epi32(from, to));
+        reach = _mm_min_epi16(_mm_max_epi16(reach, floor), ceiling);
+        const __m128i live = _mm_cmpgt_epi32(left, lanes);
+        reach = _mm_or_si128(_mm_and_si128(live, reach), _mm_andnot_si128(live, nothing));
         const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
         const __m128i least = _mm_min_epi16(held, reach);
         const __m128i most = _mm_max_epi16(held, reach);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
                          _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
+        p01 = _mm_add_epi64(p01, four);
+        p23 = _mm_add_epi64(p23, four);
+        q01 = _mm_add_epi64(q01, four);
+        q23 = _mm_add_epi64(q23, four);
+        left = _mm_sub_epi32(left, _mm_set1_epi32(4));
     }
-
-    __m128i firstTwo;
-    __m128i nextTwo;
-    __m128i four;
-};
+}
 #else
-class FourRows {
-public:
-    FourRows(std::int64_t at, std::int64_t step) : at(at), step(step) {}
-
-    void Next() { at += 4 * step; }
-    std::int64_t First() const { return at; }
-
-    void ReachColumns(ColumnSpan* r) const {
-        for (int k = 0; k < 4; ++k) {
-            ReachColumn(r + k, at + k * step);
-        }
+void ReachRows(ColumnSpan* spans, const EdgeRows& e) {
+    ColumnSpan* r = spans + e.Row;
+    std::int64_t p = e.P;
+    std::int64_t q = e.Q;
+    for (std::int32_t k = 0; k < e.Count; ++k, ++r, p += e.Step, q += e.Step) {
+        const std::int64_t from = std::max<std::int64_t>(p >> 32, e.Low);
+        const std::int64_t to = std::min<std::int64_t>(q >> 32, e.High);
+        r->Left = static_cast<std::int16_t>(std::min<std::int64_t>(r->Left, from));
+        r->End = static_cast<std::int16_t>(std::max<std::int64_t>(r->End, to));
     }
-    template <bool Back>
-    void ReachSteps(ColumnSpan* r, std::int64_t oneRow, std::int32_t x0) const {
-        for (int k = 0; k < 4; ++k) {
-            kyrolane::detail::ReachSteps<Back>(r + k, at + k * step, oneRow, x0);
-        }
-    }
-
-private:
-    std::int64_t at;
-    std::int64_t step;
-};
+}
 #endif
-
-// A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
-// the top half of column (as pen::FixedStepper::Biased gives it), which grows by slope a
-// row. The plain loop, four rows at a time where it can:
-//     for (; r != end; ++r, column += slope) ReachColumn(r, column);
-inline void TraceYMajor(ColumnSpan* r, std::int32_t count, std::int64_t column,
-                        std::int64_t slope) {
-    ColumnSpan* const end = r + count;
-    if (count >= 4) {
-        FourRows rows(column, slope);
-        for (; end - r >= 4; r += 4, rows.Next()) {
-            rows.ReachColumns(r);
-        }
-        column = rows.First();
-    }
-    for (; r != end; ++r, column += slope) {
-        ReachColumn(r, column);
-    }
-}
-
-// An X-major edge's inner rows, the count rows from r on: the top half of `last` is the
-// last step on the row, and `last` grows by step a row and by oneRow from one row to the
-// next in the edge's direction. The plain loop, four rows at a time where it can:
-//     for (; r != end; ++r, last += step) ReachSteps<Back>(r, last, oneRow, x0);
-template <bool Back>
-void ReachInnerRows(ColumnSpan* r, std::int32_t count, std::int64_t last, std::int64_t step,
-                    std::int64_t oneRow, std::int32_t x0) {
-    ColumnSpan* const end = r + count;
-    if (count >= 4) {
-        FourRows rows(last, step);
-        for (; end - r >= 4; r += 4, rows.Next()) {
-            rows.template ReachSteps<Back>(r, oneRow, x0);
-        }
-        last = rows.First();
-    }
-    for (; r != end; ++r, last += step) {
-        ReachSteps<Back>(r, last, oneRow, x0);
-    }
-}
-
-// An X-major edge's pixels, from x0 one column at a time towards `sign` for its dx steps,
-// as one run a row, from row r on; dy is the rows it moves (up when negative). The pen's
-// rounding gives the last step of each row (pen::RowEnds): the first and last rows are
-// reached on their own, the inner ones walked like a Y-major edge's, an addition a row.
-inline void TraceXMajor(ColumnSpan* r, std::int32_t x0, int sign, std::int32_t dx,
-                        std::int32_t dy) {
-    const auto steps = [&](ColumnSpan* row, std::int32_t from, std::int32_t to) {
-        Reach(row, sign > 0 ? x0 + from : x0 - to, sign > 0 ? x0 + to + 1 : x0 - from + 1);
-    };
-    if (dy == 0) {
-        steps(r, 0, dx - 1);
-        return;
-    }
-    const pen::RowEnds ends(dx, dy);
-    const std::int32_t lastRow = ends.LastRow();
-    if (lastRow <= 0) {
-        steps(r, 0, dx - 1);
-        return;
-    }
-    const int down = dy > 0 ? 1 : -1;
-    steps(r, 0, ends.At(0));
-    steps(r + down * lastRow, ends.At(lastRow - 1) + 1, dx - 1);
-    // Rows 1..lastRow-1, in the order they lie in spans.
-    ColumnSpan* const inner = dy > 0 ? r + 1 : r - (lastRow - 1);
-    const std::int64_t last = ends.Biased(dy > 0 ? 1 : lastRow - 1);
-    const std::int64_t step = dy > 0 ? ends.Slope() : -ends.Slope();
-    if (sign > 0) {
-        ReachInnerRows<false>(inner, lastRow - 1, last, step, ends.Slope(), x0);
-    } else {
-        ReachInnerRows<true>(inner, lastRow - 1, last, step, ends.Slope(), x0);
-    }
-}
-
-// The pen's steps from a to b, both on the canvas, as reaches of the rows from spans[0]
-// on, the first of which is row top. A line on a canvas has at most 2^15 steps.
-void TraceEdge(ColumnSpan* spans, std::int32_t top, Point a, Point b) {
-    const std::int32_t dx = b.x - a.x;
-    const std::int32_t dy = b.y - a.y;
-    const std::int32_t adx = dx < 0 ? -dx : dx;
-    const std::int32_t ady = dy < 0 ? -dy : dy;
-    if (adx == 0 && ady == 0) {
-        return;
-    }
-    ColumnSpan* const first = spans + (a.y - top);
-    if (adx >= ady) {
-        TraceXMajor(first, a.x, dx > 0 ? 1 : -1, adx, dy);
-        return;
-    }
-    // The pen takes a steep line's steps in fixed point (pen::FixedStepper). An edge that
-    // runs up is walked from its far end down to its first row, so that the rows come in
-    // the order they lie in spans.
-    const pen::FixedStepper x(a.x, dx, ady, 0);
-    std::int64_t column = x.Biased();
-    const std::int64_t slope = x.Slope();
-    if (dy > 0) {
-        TraceYMajor(first, ady, column, slope);
-        return;
-    }
-    column += std::int64_t{ady - 1} * slope;
-    TraceYMajor(first - (ady - 1), ady, column, -slope);
-}
 
 } // namespace
 
@@ -300,18 +252,20 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     }
     first = top;
     last = bottom;
-    std::fill(spans, spans + (bottom - top + 1),
+    std::fill(spans, spans + (bottom - top + 1 + Slack),
               ColumnSpan{std::numeric_limits<std::int16_t>::max(),
                          std::numeric_limits<std::int16_t>::min()});
     for (int i = 0; i < count; ++i) {
-        TraceEdge(spans, top, points[i], points[i + 1 < count ? i + 1 : 0]);
+        EdgeRows edge = EdgeOf(points[i], points[i + 1 < count ? i + 1 : 0]);
+        edge.Row -= top;
+        ReachRows(spans, edge);
     }
     return true;
 }
 
 bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
                           std::uint32_t pixel) {
-    std::array<ColumnSpan, ConvexRows::MaxRows> storage;
+    std::array<ColumnSpan, ConvexRows::MaxRows + ConvexRows::Slack> storage;
     ConvexRows rows(storage.data());
     if (!rows.Trace(canvas.Width(), canvas.Height(), points, count)) {
         return false;
