@@ -87,78 +87,98 @@ struct EdgeRows {
 
 constexpr std::int64_t One = std::int64_t{1} << 32;
 
-// A Y-major edge (|dy| > |dx|): one pixel a row, in the column the pen's fixed-point
-// stepper gives (pen::FixedStepper from its first step: the top half of
+// Masks for the walks below, which choose by arithmetic rather than by branches: all ones
+// when `yes`, else none.
+constexpr std::int64_t Mask64(bool yes) {
+    return -static_cast<std::int64_t>(yes);
+}
+constexpr std::int32_t Mask32(bool yes) {
+    return -static_cast<std::int32_t>(yes);
+}
+// v, or -v under an all-ones mask.
+constexpr std::int64_t NegatedUnder(std::int64_t v, std::int64_t mask) {
+    return (v ^ mask) - mask;
+}
+
+// A Y-major edge (|dy| > |dx|, ady = |dy|): one pixel a row, in the column the pen's
+// fixed-point stepper gives (pen::FixedStepper from its first step: the top half of
 // x0 One + One / 2 - 1 + i slope), so that Q is P one column on and nothing is cut. An
 // edge that runs up is walked from its far end, so that its rows come in spans' order.
 EdgeRows SteepEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t ady) {
-    const std::int64_t slope = FloorDivIn(std::int64_t{dx} * One, std::int64_t{ady});
-    const std::int64_t first = std::int64_t{a.x} * One + One / 2 - 1;
-    const bool up = dy < 0;
+    // dx One / ady rounded down (ady > 0): a quotient that the truncating division takes
+    // towards zero is moved down first where it is negative.
+    const std::int64_t spread = std::int64_t{dx} * One;
+    const std::int64_t slope = (spread - (std::int64_t{ady - 1} & Mask64(spread < 0))) / ady;
+    const std::int64_t up = Mask64(dy < 0);
     EdgeRows e;
-    e.P = up ? first + std::int64_t{ady - 1} * slope : first;
+    e.P = std::int64_t{a.x} * One + One / 2 - 1 + (std::int64_t{ady - 1} * slope & up);
     e.Q = e.P + One;
-    e.Step = up ? -slope : slope;
+    e.Step = NegatedUnder(slope, up);
     e.Low = std::numeric_limits<std::int16_t>::min();
     e.High = std::numeric_limits<std::int16_t>::max();
-    e.Row = up ? a.y - (ady - 1) : a.y;
+    e.Row = a.y - ((ady - 1) & Mask32(dy < 0));
     e.Count = ady;
     return e;
 }
 
-// An X-major edge (|dx| >= |dy| > 0): row j of the rows it moves takes steps
+// An X-major edge (|dx| >= |dy| > 0, adx = |dx|): row j of the rows it moves takes steps
 // L(j - 1) + 1 .. L(j) (pen::RowEnds), cut to the steps 0..adx-1 that it has, which is
 // what makes its first and last rows like the others: L(-1) < 0 and L(LastRow()) >= adx - 1.
 // To the right those are columns x0 + 1 + L(j - 1) .. x0 + L(j); to the left, mirrored,
 // x0 - L(j) .. x0 - L(j - 1) - 1, and x0 - top(v) is top((x0 + 1) One - 1 - v).
 EdgeRows FlatEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t adx) {
     const pen::RowEnds ends(adx, dy);
-    const bool up = dy < 0;
-    const bool right = dx > 0;
     const std::int32_t lastRow = ends.LastRow();
     const std::int64_t slope = ends.Slope();
-    const std::int64_t at = ends.Biased(up ? lastRow : 0);
-    const std::int64_t after = std::int64_t{a.x + 1} * One;
+    const std::int32_t up = Mask32(dy < 0);
+    const std::int64_t left = Mask64(dx < 0);
+    const std::int64_t at = ends.Biased(lastRow & up) - (slope & ~left);
     EdgeRows e;
-    e.P = right ? after + at - slope : after - 1 - at;
+    e.P = std::int64_t{a.x + 1} * One + (at ^ left);
     e.Q = e.P + slope;
-    e.Step = up == right ? -slope : slope;
-    e.Low = right ? a.x : a.x - adx + 1;
-    e.High = right ? a.x + adx : a.x + 1;
-    e.Row = up ? a.y - lastRow : a.y;
+    e.Step = NegatedUnder(slope, Mask64((dy < 0) == (dx > 0)));
+    e.Low = a.x - ((adx - 1) & static_cast<std::int32_t>(left));
+    e.High = a.x + 1 + ((adx - 1) & ~static_cast<std::int32_t>(left));
+    e.Row = a.y - (lastRow & up);
     e.Count = lastRow + 1;
     return e;
 }
 
-// A level edge: its one row, all of its steps, which the cut alone gives.
-EdgeRows LevelEdge(Point a, std::int32_t dx, std::int32_t adx) {
-    EdgeRows e;
-    e.P = -(std::int64_t{1} << 62);
-    e.Q = std::int64_t{1} << 62;
-    e.Low = dx > 0 ? a.x : a.x - adx + 1;
-    e.High = dx > 0 ? a.x + adx : a.x + 1;
-    e.Row = a.y;
-    e.Count = 1;
-    return e;
-}
-
 // The pen's steps from a to b, both on the canvas (a line there has at most 2^15 steps),
-// as an edge's rows; none for an edge of no length.
+// as an edge's rows; none for an edge of no length. Both walks are set up, the flat one
+// with a stand-in of one step and one row where the edge is steep or level, and the
+// edge's own is kept; a level edge is the flat walk's one row with every step, which the
+// cut alone gives.
 EdgeRows EdgeOf(Point a, Point b) {
     const std::int32_t dx = b.x - a.x;
     const std::int32_t dy = b.y - a.y;
     const std::int32_t adx = dx < 0 ? -dx : dx;
     const std::int32_t ady = dy < 0 ? -dy : dy;
-    if (adx < ady) {
-        return SteepEdge(a, dx, dy, ady);
-    }
-    if (ady > 0) {
-        return FlatEdge(a, dx, dy, adx);
-    }
-    if (adx > 0) {
-        return LevelEdge(a, dx, adx);
-    }
-    return EdgeRows{};
+    const bool steep = adx < ady;
+    const bool level = dy == 0;
+    const std::int32_t standIn = Mask32(steep | level);
+    const EdgeRows s = SteepEdge(a, dx, dy, std::max(ady, 1));
+    const EdgeRows f = FlatEdge(a, dx, (dy & ~standIn) | (1 & standIn),
+                                (std::max(adx, 1) & ~Mask32(steep)) | (1 & Mask32(steep)));
+    const std::int64_t pick = Mask64(steep);
+    const std::int32_t pick32 = Mask32(steep);
+    const std::int64_t whole = Mask64(level);
+    const auto choose64 = [&](std::int64_t sv, std::int64_t fv) {
+        return (sv & pick) | (fv & ~pick);
+    };
+    const auto choose32 = [&](std::int32_t sv, std::int32_t fv) {
+        return (sv & pick32) | (fv & ~pick32);
+    };
+    EdgeRows e;
+    e.P = (choose64(s.P, f.P) & ~whole) | (-(std::int64_t{1} << 62) & whole);
+    e.Q = (choose64(s.Q, f.Q) & ~whole) | ((std::int64_t{1} << 62) & whole);
+    e.Step = choose64(s.Step, f.Step);
+    e.Low = choose32(s.Low, f.Low);
+    e.High = choose32(s.High, f.High);
+    e.Row = choose32(s.Row, f.Row);
+    const std::int32_t rows = (choose32(s.Count, f.Count) & ~Mask32(level)) | (1 & Mask32(level));
+    e.Count = rows & Mask32((adx | ady) != 0);
+    return e;
 }
 
 // The edge's rows, four at a time, from spans[e.Row] on. Two twins with the same interface,
