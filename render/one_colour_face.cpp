@@ -75,14 +75,16 @@ namespace {
 // down, left or right) only sets these numbers, so tracing a face decides nothing from
 // where its corners fell: a fresh pose each tick would have the machine guess every such
 // decision anew, and a wrong guess costs more than the arithmetic that replaces it.
+// Left unset until an edge sets every number, so that a face's table of them costs nothing
+// to make.
 struct EdgeRows {
-    std::int64_t P = 0;
-    std::int64_t Q = 0;
-    std::int64_t Step = 0;
-    std::int32_t Low = 0;
-    std::int32_t High = 0;
-    std::int32_t Row = 0;
-    std::int32_t Count = 0;
+    std::int64_t P;
+    std::int64_t Q;
+    std::int64_t Step;
+    std::int32_t Low;
+    std::int32_t High;
+    std::int32_t Row;
+    std::int32_t Count;
 };
 
 constexpr std::int64_t One = std::int64_t{1} << 32;
@@ -181,11 +183,11 @@ EdgeRows EdgeOf(Point a, Point b) {
     return e;
 }
 
-// The edge's rows, four at a time, from spans[e.Row] on. Two twins with the same interface,
-// chosen here and nowhere else: SSE2, which every x86-64 machine has, and plain code
-// elsewhere. Rows past the edge's last are met with a reach that changes nothing, so the
-// last four rows are walked like the others; ConvexRows::Slack rows of room after a
-// face's last row take them.
+// Rows k..k+3 of an edge, from spans[e.Row + k] on. Rows past the edge's last are met with
+// a reach that changes nothing, so an edge's last rows are walked like the others;
+// ConvexRows::Slack rows of room after a face's last row take them. Two twins with the
+// same interface, chosen here and nowhere else: SSE2, which every x86-64 machine has, and
+// plain code elsewhere.
 #if defined(__SSE2__)
 // A row's span is two 16-bit numbers, Left in the low half of 32 bits and End in the high,
 // so four rows' spans are one register and meet four reaches in one minimum and one
@@ -201,54 +203,101 @@ __m128i Halves(std::int32_t low, std::int32_t high) {
                                                     (static_cast<std::uint32_t>(low) & 0xFFFFu)));
 }
 
-void ReachRows(ColumnSpan* spans, const EdgeRows& e) {
+// An edge's rows as the four-row step takes them, set up once an edge: the numbers of its
+// first four rows two to a register, its cut, and Count - 0..3, which says which of four
+// rows k on it has.
+struct EdgeWalk {
+    __m128i P01;
+    __m128i P23;
+    __m128i Q01;
+    __m128i Q23;
+    __m128i Floor;
+    __m128i Ceiling;
+    __m128i Rows;
+    std::int64_t Step;
+    std::int32_t Row;
+    std::int32_t Count;
+};
+
+inline EdgeWalk WalkOf(const EdgeRows& e) {
     const std::int64_t s = e.Step;
-    __m128i p01 = _mm_set_epi64x(e.P + s, e.P);
-    __m128i p23 = _mm_set_epi64x(e.P + 3 * s, e.P + 2 * s);
-    __m128i q01 = _mm_set_epi64x(e.Q + s, e.Q);
-    __m128i q23 = _mm_set_epi64x(e.Q + 3 * s, e.Q + 2 * s);
-    const __m128i four = _mm_set1_epi64x(4 * s);
-    const __m128i floor = Halves(e.Low, std::numeric_limits<std::int16_t>::min());
-    const __m128i ceiling = Halves(std::numeric_limits<std::int16_t>::max(), e.High);
-    const __m128i nothing = Halves(std::numeric_limits<std::int16_t>::max(),
-                                   std::numeric_limits<std::int16_t>::min());
-    const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+    return EdgeWalk{_mm_set_epi64x(e.P + s, e.P),
+                    _mm_set_epi64x(e.P + 3 * s, e.P + 2 * s),
+                    _mm_set_epi64x(e.Q + s, e.Q),
+                    _mm_set_epi64x(e.Q + 3 * s, e.Q + 2 * s),
+                    Halves(e.Low, std::numeric_limits<std::int16_t>::min()),
+                    Halves(std::numeric_limits<std::int16_t>::max(), e.High),
+                    _mm_sub_epi32(_mm_set1_epi32(e.Count), _mm_set_epi32(3, 2, 1, 0)),
+                    s,
+                    e.Row,
+                    e.Count};
+}
+
+inline void ReachFour(ColumnSpan* spans, const EdgeWalk& w, std::int32_t k) {
+    const __m128i on = _mm_set1_epi64x(k * w.Step);
+    const __m128i from = Tops(_mm_add_epi64(w.P01, on), _mm_add_epi64(w.P23, on));
+    const __m128i to = Tops(_mm_add_epi64(w.Q01, on), _mm_add_epi64(w.Q23, on));
+    __m128i reach = _mm_packs_epi32(_mm_unpacklo_epi32(from, to), _mm_unpackhi_epi32(from, to));
+    reach = _mm_min_epi16(_mm_max_epi16(reach, w.Floor), w.Ceiling);
+    const __m128i live = _mm_cmpgt_epi32(w.Rows, _mm_set1_epi32(k));
+    const __m128i nothing =
+        Halves(std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min());
+    reach = _mm_or_si128(_mm_and_si128(live, reach), _mm_andnot_si128(live, nothing));
+    ColumnSpan* const r = spans + w.Row + k;
+    const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i least = _mm_min_epi16(held, reach);
+    const __m128i most = _mm_max_epi16(held, reach);
     const __m128i lefts = _mm_set1_epi32(0xFFFF);
-    __m128i left = _mm_set1_epi32(e.Count);
-    ColumnSpan* r = spans + e.Row;
-    for (std::int32_t k = 0; k < e.Count; k += 4, r += 4) {
-        const __m128i from = Tops(p01, p23);
-        const __m128i to = Tops(q01, q23);
-        __m128i reach =
-            _mm_packs_epi32(_mm_unpacklo_epi32(from, to), _mm_unpackhi_epi32(from, to));
-        reach = _mm_min_epi16(_mm_max_epi16(reach, floor), ceiling);
-        const __m128i live = _mm_cmpgt_epi32(left, lanes);
-        reach = _mm_or_si128(_mm_and_si128(live, reach), _mm_andnot_si128(live, nothing));
-        const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-        const __m128i least = _mm_min_epi16(held, reach);
-        const __m128i most = _mm_max_epi16(held, reach);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
-                         _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
-        p01 = _mm_add_epi64(p01, four);
-        p23 = _mm_add_epi64(p23, four);
-        q01 = _mm_add_epi64(q01, four);
-        q23 = _mm_add_epi64(q23, four);
-        left = _mm_sub_epi32(left, _mm_set1_epi32(4));
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
+                     _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
 }
 #else
-void ReachRows(ColumnSpan* spans, const EdgeRows& e) {
-    ColumnSpan* r = spans + e.Row;
-    std::int64_t p = e.P;
-    std::int64_t q = e.Q;
-    for (std::int32_t k = 0; k < e.Count; ++k, ++r, p += e.Step, q += e.Step) {
-        const std::int64_t from = std::max<std::int64_t>(p >> 32, e.Low);
-        const std::int64_t to = std::min<std::int64_t>(q >> 32, e.High);
+using EdgeWalk = EdgeRows;
+
+inline EdgeWalk WalkOf(const EdgeRows& e) {
+    return e;
+}
+
+inline void ReachFour(ColumnSpan* spans, const EdgeWalk& e, std::int32_t k) {
+    for (std::int32_t i = k; i < k + 4 && i < e.Count; ++i) {
+        const std::int64_t from = std::max<std::int64_t>((e.P + i * e.Step) >> 32, e.Low);
+        const std::int64_t to = std::min<std::int64_t>((e.Q + i * e.Step) >> 32, e.High);
+        ColumnSpan* const r = spans + e.Row + i;
         r->Left = static_cast<std::int16_t>(std::min<std::int64_t>(r->Left, from));
         r->End = static_cast<std::int16_t>(std::max<std::int64_t>(r->End, to));
     }
 }
 #endif
+
+// The rows of every edge of a face, four at a time, in one loop over all of them: a loop of
+// its own for each edge would end at a length that a new pose changes, a guess lost an
+// edge. Each edge that has rows takes (Count + 3) / 4 steps of the loop, from its first
+// step on; one with none is not listed.
+class FaceEdges {
+public:
+    void Add(const EdgeRows& e) {
+        edges[static_cast<std::size_t>(count)] = WalkOf(e);
+        firstStep[static_cast<std::size_t>(count)] = steps;
+        steps += (e.Count + 3) >> 2;
+        count += e.Count > 0 ? 1 : 0;
+    }
+
+    void Reach(ColumnSpan* spans) {
+        firstStep[static_cast<std::size_t>(count)] = steps;
+        std::size_t e = 0;
+        for (std::int32_t step = 0; step < steps; ++step) {
+            // Every edge listed has a step at least, so the next one begins at most here.
+            e += step == firstStep[e + 1] ? 1 : 0;
+            ReachFour(spans, edges[e], (step - firstStep[e]) * 4);
+        }
+    }
+
+private:
+    std::array<EdgeWalk, MaxPolygonPoints> edges;
+    std::array<std::int32_t, MaxPolygonPoints + 1> firstStep;
+    int count = 0;
+    std::int32_t steps = 0;
+};
 
 } // namespace
 
@@ -275,11 +324,13 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     std::fill(spans, spans + (bottom - top + 1 + Slack),
               ColumnSpan{std::numeric_limits<std::int16_t>::max(),
                          std::numeric_limits<std::int16_t>::min()});
+    FaceEdges edges;
     for (int i = 0; i < count; ++i) {
         EdgeRows edge = EdgeOf(points[i], points[i + 1 < count ? i + 1 : 0]);
         edge.Row -= top;
-        ReachRows(spans, edge);
+        edges.Add(edge);
     }
+    edges.Reach(spans);
     return true;
 }
 
