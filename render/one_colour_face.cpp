@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -321,9 +322,14 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     }
     first = top;
     last = bottom;
-    std::fill(spans, spans + (bottom - top + 1 + Slack),
-              ColumnSpan{std::numeric_limits<std::int16_t>::max(),
-                         std::numeric_limits<std::int16_t>::min()});
+    // Every row, and the slack that the four-row steps reach past the last, starts empty,
+    // four rows a store: a fill of the exact length would guess at its end in pieces.
+    constexpr ColumnSpan none{std::numeric_limits<std::int16_t>::max(),
+                              std::numeric_limits<std::int16_t>::min()};
+    constexpr std::array<ColumnSpan, 4> fourNone{none, none, none, none};
+    for (int k = 0; k < bottom - top + 1 + 3; k += 4) {
+        std::memcpy(spans + k, fourNone.data(), sizeof fourNone);
+    }
     FaceEdges edges;
     for (int i = 0; i < count; ++i) {
         EdgeRows edge = EdgeOf(points[i], points[i + 1 < count ? i + 1 : 0]);
