@@ -114,7 +114,9 @@ void DeferredBitmap::CopyTo(const Canvas& to, const Block& block) {
 void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
     WriteOutFaces();
     if (within) {
-        background.RevealAll(pixels.data());
+        if (background.Active()) {
+            background.RevealAll(pixels.data());
+        }
         return;
     }
     DrawnOver(block.X + block.Cols.First, block.Y + block.Rows.First, block.X + block.Cols.End,
@@ -132,11 +134,10 @@ void DeferredBitmap::WriteOutFaces() {
 
 const std::uint32_t* DeferredBitmap::Row(int y) {
     WriteOutFaces();
-    std::uint32_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
     if (background.Active()) {
-        background.RevealRow(row, y);
+        background.RevealBox(pixels.data(), 0, y, width, y + 1);
     }
-    return row;
+    return pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
 }
 
 // A Rectangle over the whole of the bitmap, with a brush and a pen, paints every pixel: the

@@ -1,8 +1,8 @@
 #include "frame.h"
 
-#include "detail/face_colour.h"
 #include "detail/shape_tools.h"
 #include "gdi_layer.h"
+#include "palette.h"
 
 #include "base/error.h"
 #include "model/view.h"
@@ -12,10 +12,20 @@
 namespace kyrolane {
 
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface) {
+    // From the second frame on the bitmap is selected already; what it displaces is dropped.
+    [[maybe_unused]] const ObjectHandle displaced =
+        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
+    assert(displaced.Kind == ObjectKind::Bitmap);
     const detail::ShapeTools tools(gdi, surface.BufferDC, BackgroundFill, BackgroundBorder);
     [[maybe_unused]] const bool painted =
         gdi.Rectangle(surface.BufferDC, 0, 0, FrameWidth, FrameHeight);
     assert(painted);
+}
+
+void ShowBuffer(Gdi& gdi, const DrawingSurface& surface) {
+    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
+                                                   surface.BufferDC, 0, 0, SRCCOPY);
+    assert(shown);
 }
 
 namespace {
@@ -69,7 +79,7 @@ void GatherCorners(DrawingSurface& surface, const ModelStore& store, double view
 
 void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double viewScale,
               int face) {
-    const Colour colour = detail::FaceColour(store, face);
+    const Colour colour = FaceColour(store, face);
     const detail::ShapeTools tools(gdi, surface.BufferDC, colour, colour);
     GatherCorners(surface, store, viewScale, face);
     // A face of fewer than two corners paints nothing, and Polygon says so: its result
@@ -107,22 +117,16 @@ void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture) {
 // A face that fails leaves the frame unfinished and uncopied: the picture keeps the last
 // whole frame.
 void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
-    // From the second frame on the bitmap is selected already; what it displaces is dropped.
-    [[maybe_unused]] const ObjectHandle displaced =
-        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
-    assert(displaced.Kind == ObjectKind::Bitmap);
     StartFrame(surface, store, order.ViewScale);
     DrawBackground(gdi, surface);
     EachFace(store, order, [&](int face) { DrawFace(gdi, surface, store, order.ViewScale, face); });
-    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
-                                                   surface.BufferDC, 0, 0, SRCCOPY);
-    assert(shown);
+    ShowBuffer(gdi, surface);
 }
 
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
     StartFrame(surface, store, order.ViewScale);
     EachFace(store, order, [&](int face) {
-        static_cast<void>(detail::FaceColour(store, face));
+        static_cast<void>(FaceColour(store, face));
         GatherCorners(surface, store, order.ViewScale, face);
     });
 }

@@ -44,8 +44,10 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface);
-// The background alone into the back buffer: the fill inside its one-pixel ring, as every
-// frame starts (a mesh's frame too).
+// How every frame starts and ends (a mesh's frame too): the back buffer selected into its
+// context and the background painted into it, the fill inside its one-pixel ring; then
+// the whole buffer copied to the picture in one block.
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface);
+void ShowBuffer(Gdi& gdi, const DrawingSurface& surface);
 
 } // namespace kyrolane

@@ -372,23 +372,15 @@ FaceRuns::FaceRuns(int top, int rows) : top(top), rows(rows) {
 void FaceRuns::Finish() {
     for (int r = 0; r < rows; ++r) {
         auto& row = pieces[static_cast<std::size_t>(r)];
-        const int n = counts[static_cast<std::size_t>(r)];
-        for (int i = 1; i < n; ++i) {
-            const ColumnSpan piece = row[static_cast<std::size_t>(i)];
-            int j = i;
-            for (; j > 0 && row[static_cast<std::size_t>(j - 1)].Left > piece.Left; --j) {
-                row[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>(j - 1)];
-            }
-            row[static_cast<std::size_t>(j)] = piece;
-        }
+        const auto end = row.begin() + counts[static_cast<std::size_t>(r)];
+        std::sort(row.begin(), end, [](ColumnSpan a, ColumnSpan b) { return a.Left < b.Left; });
         int kept = 0;
-        for (int i = 0; i < n; ++i) {
-            const ColumnSpan piece = row[static_cast<std::size_t>(i)];
-            if (kept > 0 && piece.Left <= row[static_cast<std::size_t>(kept - 1)].End) {
-                ColumnSpan& last = row[static_cast<std::size_t>(kept - 1)];
-                last.End = std::max(last.End, piece.End);
+        for (auto piece = row.begin(); piece != end; ++piece) {
+            ColumnSpan* const last = kept > 0 ? &row[static_cast<std::size_t>(kept - 1)] : nullptr;
+            if (last != nullptr && piece->Left <= last->End) {
+                last->End = std::max(last->End, piece->End);
             } else {
-                row[static_cast<std::size_t>(kept++)] = piece;
+                row[static_cast<std::size_t>(kept++)] = *piece;
             }
         }
         counts[static_cast<std::size_t>(r)] = kept;

@@ -2,8 +2,8 @@
 // it paints into, behind a few C functions that the page's script calls. The page owns
 // the clock and the controls; everything here runs the viewer's own steps, so a frame
 // here is the frame the window and the command-line tool paint, pixel for pixel.
-#include "error_words.h"
-
+#include "app/error_words.h"
+#include "app/library.h"
 #include "app/solids.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
@@ -25,6 +25,19 @@ namespace kyrolane::web {
 
 // Where the page keeps the shipped solids and the files one opens oneself.
 constexpr const char* SolidsFolder = "/solids";
+
+// The library as the page lists it, one entry a line in the library's order, five fields
+// apart by tabs: the family's title, the Russian and the English name, the catalogue
+// numbers, and the entry's file, which the page fetches from its library folder.
+std::string LibraryListing() {
+    std::string listing;
+    for (const LibraryEntry& entry : Library()) {
+        listing += std::string(FamilyTitle(entry.Family)) + '\t' + std::string(entry.Russian) +
+                   '\t' + std::string(entry.English) + '\t' + CatalogueNumbers(entry) + '\t' +
+                   LibraryFileName(entry) + '\n';
+    }
+    return listing;
+}
 
 class Page {
 public:
@@ -78,6 +91,7 @@ public:
     const std::vector<std::uint32_t>& Pixels() const { return rgba; }
     const std::vector<std::uint8_t>& Gif() const { return gif; }
     const std::string& ErrorText() const { return error; }
+    const std::string& LibraryText() const { return library; }
 
 private:
     // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
@@ -113,6 +127,7 @@ private:
     std::vector<std::uint32_t> rgba; // the canvas's bytes: R, G, B, A
     std::vector<std::uint8_t> gif;
     std::string error;
+    const std::string library = LibraryListing();
 };
 
 } // namespace kyrolane::web
@@ -132,6 +147,11 @@ EMSCRIPTEN_KEEPALIVE int kl_solid_count() {
 
 EMSCRIPTEN_KEEPALIVE const char* kl_solid_name(int index) {
     return index >= 0 && index < kl_solid_count() ? kyrolane::SolidNames[static_cast<std::size_t>(index)] : "";
+}
+
+// The library's entries (LibraryListing).
+EMSCRIPTEN_KEEPALIVE const char* kl_library_listing(Page* page) {
+    return page->LibraryText().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void kl_choose(Page* page, const char* entryText) {

@@ -1,15 +1,11 @@
 #pragma once
 
-// A bitmap's background that is written only where it is needed. A Rectangle that covers
-// the whole bitmap with a brush and a pen (a frame's background) makes every pixel the
-// pen's colour on the outermost ring and the brush's inside it. Rather than writing all of
-// them, the bitmap remembers that pattern, and each row keeps the one run of columns whose
-// pixels are really in memory. A shape drawn over the bitmap first has the pattern written
-// out under its bounding box, where it is not in memory yet, so the rasterizer itself
-// never meets the pattern; a block copy from the bitmap writes the pattern straight into
-// its destination for the columns outside the runs, so the area that no face reaches costs
-// one pass instead of a fill and a copy; a read of a row writes the row out first.
-// Whichever way a pixel is looked at, it is the one the plain fill would have left.
+// A bitmap's background kept as a pattern and written only where it is needed: a
+// Rectangle over the whole bitmap with a brush and a pen (a frame's background) paints
+// the pen's colour on the outermost ring and the brush's inside. Each row keeps the one
+// run of columns that is really in memory; a shape has the pattern written out under its
+// bounding box first, and a block copy writes the pattern straight into its destination
+// outside the runs (docs/render.md, "The deferred bitmap").
 //
 // Tested by: tests/render/deferred_bitmap_test.cpp (DeferredBitmap.ShowsWhatPaintingAtOnceShows
 // at six bitmap sizes, against a window that paints at once).
@@ -88,21 +84,9 @@ public:
         }
     }
 
-    // Row y whole in memory, to be read.
-    void RevealRow(std::uint32_t* row, int y) {
-        if (Widen(row, y, 0, width)) {
-            NoteBand(y / BandRows);
-        }
-    }
-
     // Every row in memory; the pattern stands for nothing any more.
     void RevealAll(std::uint32_t* pixels) {
-        if (!active) {
-            return;
-        }
-        for (int y = 0; y < height; ++y) {
-            RevealRow(pixels + static_cast<std::ptrdiff_t>(y) * width, y);
-        }
+        RevealBox(pixels, 0, 0, width, height);
         active = false;
     }
 

@@ -115,11 +115,6 @@ inline void FillSpan(const Canvas& canvas, int y, int left, int right, std::uint
     StorePixels(canvas.Row(y) + left, right - left, pixel);
 }
 
-inline void PutPixel(const Canvas& canvas, int x, int y, std::uint32_t pixel) {
-    assert(x >= 0 && x < canvas.Width());
-    canvas.Row(y)[x] = pixel;
-}
-
 // What the fill and the pen hand over, painted straight onto the canvas: the fill's
 // Span(y, left, right), pixels left..right-1 of row y; the pen's Run(row, from, to), from..to
 // of the row, both included and in either order, and Pixel(x, y). All of them on the canvas.
@@ -134,7 +129,8 @@ public:
         Span(row, from < to ? from : to, (from < to ? to : from) + 1);
     }
     void Pixel(std::int64_t x, std::int64_t y) const {
-        PutPixel(canvas, static_cast<int>(x), static_cast<int>(y), pixel);
+        assert(x >= 0 && x < canvas.Width());
+        canvas.Row(static_cast<int>(y))[x] = pixel;
     }
 
 private:

@@ -59,7 +59,7 @@ public:
 
     int Live() const { return live; }
 
-    // Calls f(id, value) for every live object.
+    // Calls f(id, value) for every live object; f may remove the object it is given.
     template <typename F> void ForEach(F&& f) {
         for (int slot = 1; slot <= Capacity; ++slot) {
             Slot& s = entries[static_cast<std::size_t>(slot)];
