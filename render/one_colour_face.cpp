@@ -76,8 +76,9 @@ namespace {
 // down, left or right) only sets these numbers, so tracing a face decides nothing from
 // where its corners fell: a fresh pose each tick would have the machine guess every such
 // decision anew, and a wrong guess costs more than the arithmetic that replaces it.
-// Left unset until an edge sets every number, so that a face's table of them costs nothing
-// to make.
+//
+// The numbers are left unset until an edge sets every one, so that a face's table of them
+// costs nothing to make.
 struct EdgeRows {
     std::int64_t P;
     std::int64_t Q;
@@ -104,17 +105,15 @@ constexpr std::int64_t NegatedUnder(std::int64_t v, std::int64_t mask) {
 }
 
 // A Y-major edge (|dy| > |dx|, ady = |dy|): one pixel a row, in the column the pen's
-// fixed-point stepper gives (pen::FixedStepper from its first step: the top half of
-// x0 One + One / 2 - 1 + i slope), so that Q is P one column on and nothing is cut. An
-// edge that runs up is walked from its far end, so that its rows come in spans' order.
+// fixed-point stepper gives (pen::FixedStepper), so that Q is P one column on and nothing
+// is cut. An edge that runs up is walked from its far end, so that its rows come in
+// spans' order.
 EdgeRows SteepEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t ady) {
-    // dx One / ady rounded down (ady > 0): a quotient that the truncating division takes
-    // towards zero is moved down first where it is negative.
-    const std::int64_t spread = std::int64_t{dx} * One;
-    const std::int64_t slope = (spread - (std::int64_t{ady - 1} & Mask64(spread < 0))) / ady;
+    const pen::FixedStepper column(a.x, dx, ady, 0);
+    const std::int64_t slope = column.Slope();
     const std::int64_t up = Mask64(dy < 0);
     EdgeRows e;
-    e.P = std::int64_t{a.x} * One + One / 2 - 1 + (std::int64_t{ady - 1} * slope & up);
+    e.P = column.Biased() + (std::int64_t{ady - 1} * slope & up);
     e.Q = e.P + One;
     e.Step = NegatedUnder(slope, up);
     e.Low = std::numeric_limits<std::int16_t>::min();
