@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "model/view.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kyrolane {
@@ -129,6 +130,45 @@ void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrde
         static_cast<void>(FaceColour(store, face));
         GatherCorners(surface, store, order.ViewScale, face);
     });
+}
+
+void PixelBox::Take(Point p) {
+    const int x = std::clamp(p.x, 0, FrameWidth - 1);
+    const int y = std::clamp(p.y, 0, FrameHeight - 1);
+    if (Empty()) {
+        *this = {x, y, x + 1, y + 1};
+        return;
+    }
+    Left = std::min(Left, x);
+    Top = std::min(Top, y);
+    Right = std::max(Right, x + 1);
+    Bottom = std::max(Bottom, y + 1);
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
+// A polygon's fill and outline lie within the least and greatest x and y of its points,
+// both included, and every face's points are its corners' pixels.
+PixelBox FacesBox(const DrawingSurface& surface) {
+    PixelBox box;
+    if (surface.Frame == 0) {
+        return box;
+    }
+    for (int v = 0; v <= MaxVertices; ++v) {
+        if (surface.VertexFrames[v] == surface.Frame) {
+            box.Take(surface.VertexPixels[v]);
+        }
+    }
+    return box;
 }
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface) {

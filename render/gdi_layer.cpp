@@ -131,9 +131,9 @@ struct Gdi::Tables {
     detail::HandleTable<ToolSlot, MaxPens + StockPens> pens;
     std::uint16_t stockBitmap = 0;
     std::uint16_t whiteBrush = 0;
-    std::uint16_t nullBrush = 0;
     std::uint16_t blackPen = 0;
-    std::uint16_t nullPen = 0;
+    // The stock objects in the order of StockObject.
+    std::array<ObjectHandle, 4> stock{};
     // The peaks of live objects, by kind.
     std::array<int, 4> peaks{};
 };
@@ -144,9 +144,10 @@ Gdi::Gdi() : tables(std::make_unique<Tables>()) {
     Tables& t = *tables;
     t.stockBitmap = t.bitmaps.Add(Tables::BitmapSlot{detail::DeferredBitmap(1, 1), 0, true});
     t.whiteBrush = t.brushes.Add(Tables::ToolSlot{PixelOf({255, 255, 255}), 0, true});
-    t.nullBrush = t.brushes.Add(Tables::ToolSlot{std::nullopt, 0, true});
+    const BrushHandle nullBrush{t.brushes.Add(Tables::ToolSlot{std::nullopt, 0, true})};
     t.blackPen = t.pens.Add(Tables::ToolSlot{PixelOf({0, 0, 0}), 0, true});
-    t.nullPen = t.pens.Add(Tables::ToolSlot{std::nullopt, 0, true});
+    const PenHandle nullPen{t.pens.Add(Tables::ToolSlot{std::nullopt, 0, true})};
+    t.stock = {BrushHandle{t.whiteBrush}, nullBrush, PenHandle{t.blackPen}, nullPen};
 }
 
 Gdi::~Gdi() = default;
@@ -269,17 +270,7 @@ PenHandle Gdi::CreatePen(int style, int width, Colour colour) {
 }
 
 ObjectHandle Gdi::GetStockObject(StockObject object) const {
-    switch (object) {
-    case StockObject::WhiteBrush:
-        return BrushHandle{tables->whiteBrush};
-    case StockObject::NullBrush:
-        return BrushHandle{tables->nullBrush};
-    case StockObject::BlackPen:
-        return PenHandle{tables->blackPen};
-    case StockObject::NullPen:
-        return PenHandle{tables->nullPen};
-    }
-    return {};
+    return tables->stock[static_cast<std::size_t>(object)];
 }
 
 // An object still selected into a context is refused: the context would be left with

@@ -54,4 +54,13 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
     ShowBuffer(gdi, surface);
 }
 
+// Every piece's corners are used vertices' pixels.
+PixelBox FacesBox(const MeshFrame& frame) {
+    PixelBox box;
+    for (const std::int32_t v : frame.UsedVertices) {
+        box.Take(frame.VertexPixels[static_cast<std::size_t>(v)]);
+    }
+    return box;
+}
+
 } // namespace kyrolane

@@ -305,34 +305,25 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     if (count < 3) {
         return false;
     }
-    std::int32_t left = points[0].x;
-    std::int32_t right = points[0].x;
-    std::int32_t top = points[0].y;
-    std::int32_t bottom = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        left = std::min(left, points[i].x);
-        right = std::max(right, points[i].x);
-        top = std::min(top, points[i].y);
-        bottom = std::max(bottom, points[i].y);
-    }
-    if (left < 0 || top < 0 || right >= width || bottom >= height || bottom - top >= MaxRows ||
-        !ConvexOutline(points, count)) {
+    const PointsBox box = BoxOf(points, count);
+    if (box.Left < 0 || box.Top < 0 || box.Right >= width || box.Bottom >= height ||
+        box.Bottom - box.Top >= MaxRows || !ConvexOutline(points, count)) {
         return false;
     }
-    first = top;
-    last = bottom;
+    first = static_cast<int>(box.Top);
+    last = static_cast<int>(box.Bottom);
     // Every row, and the slack that the four-row steps reach past the last, starts empty,
     // four rows a store: a fill of the exact length would guess at its end in pieces.
     constexpr ColumnSpan none{std::numeric_limits<std::int16_t>::max(),
                               std::numeric_limits<std::int16_t>::min()};
     constexpr std::array<ColumnSpan, 4> fourNone{none, none, none, none};
-    for (int k = 0; k < bottom - top + 1 + 3; k += 4) {
+    for (int k = 0; k < last - first + 1 + 3; k += 4) {
         std::memcpy(spans + k, fourNone.data(), sizeof fourNone);
     }
     FaceEdges edges;
     for (int i = 0; i < count; ++i) {
         EdgeRows edge = EdgeOf(points[i], points[i + 1 < count ? i + 1 : 0]);
-        edge.Row -= top;
+        edge.Row -= first;
         edges.Add(edge);
     }
     edges.Reach(spans);

@@ -25,6 +25,7 @@ class KyrolanePage {
             tick: call('kl_tick', 'number', ['number']),
             key: call('kl_key', null, ['number', 'number']),
             pixels: call('kl_pixels', 'number', ['number']),
+            changed: call('kl_changed', 'number', ['number']),
             started: call('kl_started', 'number', ['number']),
             shownPath: call('kl_shown_path', 'string', ['number']),
             recordGif: call('kl_record_gif', 'number', ['number']),
@@ -40,8 +41,14 @@ class KyrolanePage {
         this.libraryPicks = 0; // the last entry picked is the one opened
         this.element = (id) => document.getElementById(id);
         this.canvas = this.element('picture');
-        this.context = this.canvas.getContext('2d');
-        this.image = this.context.createImageData(600, 400);
+        // An opaque canvas takes a put as it is, with no alpha to premultiply by (a third
+        // of the time); every frame's pixel is opaque anyway. Until the first frame it shows
+        // the picture box's own background, as the window's does.
+        this.context = this.canvas.getContext('2d', { alpha: false });
+        this.context.fillStyle = getComputedStyle(this.element('pictureBox')).backgroundColor;
+        this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        this.image = null; // the frame's bytes where they lie in the module's memory
+        this.changedAt = this.api.changed(this.viewer) >> 2;
         this.FillList();
         this.FillLibrary();
         this.ConnectHandlers();
@@ -148,11 +155,23 @@ class KyrolanePage {
         }
     }
 
+    // Only the box that the tick changed is put: the rest of the canvas holds it already.
+    // The ImageData is a view of the module's memory, taken afresh when the heap has
+    // grown (the old buffer is then gone), so no frame is copied on the way.
     ShowFrame() {
-        const at = this.api.pixels(this.viewer);
-        // The heap may have grown since the last frame: take its view afresh.
-        this.image.data.set(this.module.HEAPU8.subarray(at, at + 600 * 400 * 4));
-        this.context.putImageData(this.image, 0, 0);
+        const heap = this.module.HEAPU8.buffer;
+        if (this.image === null || this.image.data.buffer !== heap) {
+            const bytes = new Uint8ClampedArray(heap, this.api.pixels(this.viewer), 600 * 400 * 4);
+            this.image = new ImageData(bytes, 600, 400);
+        }
+        const words = this.module.HEAP32;
+        const left = words[this.changedAt];
+        const top = words[this.changedAt + 1];
+        const right = words[this.changedAt + 2];
+        const bottom = words[this.changedAt + 3];
+        if (left < right && top < bottom) {
+            this.context.putImageData(this.image, 0, 0, left, top, right - left, bottom - top);
+        }
     }
 
     OnKeyDown(event) {

@@ -26,8 +26,7 @@ public:
     Backdrop() = default;
     // Room for every row, taken once, when the bitmap is made.
     Backdrop(int width, int height)
-        : width(width), height(height), written(static_cast<std::size_t>(height)),
-          bands(static_cast<std::size_t>((height + BandRows - 1) / BandRows)) {}
+        : width(width), height(height), written(static_cast<std::size_t>(height)) {}
 
     // Whether the pattern stands for the pixels outside each row's run.
     bool Active() const { return active; }
@@ -44,12 +43,11 @@ public:
         inside = fill;
         ring = line;
         std::fill(written.begin(), written.end(), ColumnSpan{});
-        std::fill(bands.begin(), bands.end(), ColumnSpan{});
     }
 
     // Columns left..right-1 of rows top..bottom-1 in memory, cropped to the bitmap: each
     // row's run grows to take them in, and the pattern is written into the columns it
-    // gains. A band whose rows all hold the columns already is passed over whole.
+    // gains.
     void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
                    std::int64_t bottom) {
         const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
@@ -66,21 +64,8 @@ public:
         if (l >= r) {
             return;
         }
-        for (int y = t; y < b;) {
-            const int band = y / BandRows;
-            const int bandEnd = std::min((band + 1) * BandRows, b);
-            const ColumnSpan& common = bands[static_cast<std::size_t>(band)];
-            if (l >= common.Left && r <= common.End) {
-                y = bandEnd;
-                continue;
-            }
-            bool widened = false;
-            for (; y < bandEnd; ++y) {
-                widened |= Widen(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
-            }
-            if (widened) {
-                NoteBand(band);
-            }
+        for (int y = t; y < b; ++y) {
+            Widen(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
         }
     }
 
@@ -110,16 +95,13 @@ public:
     }
 
 private:
-    // Columns left..right-1 of row y in memory, left < right; whether the run grew.
-    bool Widen(std::uint32_t* row, int y, int left, int right) {
+    // Columns left..right-1 of row y in memory, left < right.
+    void Widen(std::uint32_t* row, int y, int left, int right) {
         ColumnSpan& run = written[static_cast<std::size_t>(y)];
-        if (left >= run.Left && right <= run.End) {
-            return false;
-        }
         if (run.Empty()) {
             WritePattern(row + left, y, left, right);
             run = ColumnSpan::Of(left, right);
-            return true;
+            return;
         }
         if (left < run.Left) {
             WritePattern(row + left, y, left, run.Left);
@@ -129,18 +111,6 @@ private:
             WritePattern(row + run.End, y, run.End, right);
             run.End = static_cast<std::int16_t>(right);
         }
-        return true;
-    }
-
-    // The columns that every row of the band holds: empty while one of them holds none.
-    void NoteBand(int band) {
-        ColumnSpan common = ColumnSpan::Of(0, width);
-        const int end = std::min((band + 1) * BandRows, height);
-        for (int y = band * BandRows; y < end; ++y) {
-            const ColumnSpan& run = written[static_cast<std::size_t>(y)];
-            common = {std::max(common.Left, run.Left), std::min(common.End, run.End)};
-        }
-        bands[static_cast<std::size_t>(band)] = !common.Empty() ? common : ColumnSpan{};
     }
 
     // Columns from..to-1 of row y of the pattern, into out[0] on.
@@ -172,9 +142,6 @@ private:
     std::uint32_t ring = 0;
     // The columns of each row that are in memory; empty when none is.
     std::vector<ColumnSpan> written;
-    // Rows in bands of BandRows: the columns that all rows of a band hold.
-    static constexpr int BandRows = 8;
-    std::vector<ColumnSpan> bands;
 };
 
 } // namespace kyrolane::detail

@@ -49,7 +49,6 @@ public:
     // Every pixel black; the room for the pattern and the list is taken here, once.
     DeferredBitmap(int width, int height);
 
-    int Width() const { return width; }
     int Height() const { return height; }
 
     // Rectangle and Polygon in the bitmap's context. A Rectangle over the whole bitmap

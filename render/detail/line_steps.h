@@ -1,13 +1,10 @@
 #pragma once
 
 // How the pen steps along a line: the steps from one end to the other that land on the
-// canvas, and the pixel of each, handed to a sink as runs along a row and single pixels.
-// The pen paints what the sink is given; a face of one colour gathers the runs with its
-// fill's (FaceRuns), and a convex one walks the same rounding row by row itself (see
-// PaintOneColourConvex).
-//
-// A sink has Run(row, from, to), the pixels from..to of the row, both included and in
-// either order, and Pixel(x, y).
+// canvas, and the pixel of each, handed to a sink as Run(row, from, to), the pixels
+// from..to of the row (both included, in either order), and Pixel(x, y). A face of one
+// colour gathers the runs with its fill's (FaceRuns); a convex one walks the same
+// rounding row by row itself (PaintOneColourConvex).
 //
 // Tested by: tests/render/pen_test.cpp (the octants, and every stepper against the plain
 // rounding rule) and differential_test.cpp (RandomPen, LongPen: the naive nearest pixel).
@@ -81,12 +78,6 @@ class MinorStepper {
 public:
     MinorStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
         : step(2 * d), den(2 * n) {
-        // At the first point the offset is ceil(-n / 2n) = 0.
-        if (first == 0) {
-            minor = minor0;
-            rem = -n;
-            return;
-        }
         const Int128 num = Int128{2} * first * d - n;
         const Int128 offset = CeilDiv(num, den);
         minor = static_cast<std::int64_t>(minor0 + offset);

@@ -140,6 +140,24 @@ test('a drag of 45 pixels right and 25 up steers as R, R, U', async () => {
     await ExpectSamePicture(await CanvasBytes(), expected, 'drag');
 });
 
+test('the picture is still the frame once the module\'s memory has grown', async () => {
+    await Choose('кубооктаэдр');
+    await StartStill();
+    await Press('UR');
+    await Ticks(2);
+    // A grown heap is a new buffer: the page's view of the old one no longer holds the frame.
+    const grown = await page.evaluate(() => {
+        const m = window.kyrolane.module;
+        const before = m.HEAPU8.length;
+        m._free(m._malloc(64 << 20));
+        return m.HEAPU8.length > before;
+    });
+    assert.ok(grown, 'the heap grew');
+    await Ticks(3);
+    const expected = await PngBytes(CliRender(path.join(root, 'solids', 'кубооктаэдр.txt'), 'UR', 5));
+    await ExpectSamePicture(await CanvasBytes(), expected, 'grown-heap');
+});
+
 // The library, fetched an entry at a time: a Johnson solid and a uniform star whose faces
 // cross, picked by their Russian names, spin as `kyrolane-cli render library:NAME` spins
 // them; the page loads no entry's file before it is picked.
