@@ -184,8 +184,10 @@ void DrawFrame(benchmark::State& state, const std::string& path) {
 // A frame of a new pose each call, as a real tick draws: the poses of 61 ticks of the
 // spin, taken in turn (61 is prime to any turn's tick count, so no pose comes back in step
 // with the loop), each copied into the one scene that is drawn, as a tick turns that
-// scene's own vertices. vs_same_pose sets it against the first pose copied and drawn
-// again and again, which the machine's branch predictors learn by heart.
+// scene's own vertices. vs_same_pose sets it against the first pose drawn again and
+// again, which the machine's branch predictors learn by heart. That side too copies its
+// pose from 61 places in turn, 61 copies of the first, so that both copies read memory
+// that the caches hold alike and only the pose itself differs.
 void FreshPose(benchmark::State& state, const std::string& path) {
     constexpr int Poses = 61;
     auto bench = std::make_unique<Bench>(path);
@@ -205,16 +207,22 @@ void FreshPose(benchmark::State& state, const std::string& path) {
         live->Order = pose.Order;
         kyrolane::DrawFrame(bench->gdi, bench->surface, live->Store, live->Order);
     };
+    const std::vector<Pose> firstPose(poses.size(), poses[0]);
     std::size_t next = 0;
     const auto fresh = [&] {
         draw(poses[next]);
         next = (next + 1) % poses.size();
     };
+    std::size_t nextSame = 0;
+    const auto same = [&] {
+        draw(firstPose[nextSame]);
+        nextSame = (nextSame + 1) % firstPose.size();
+    };
     for (auto _ : state) {
         fresh();
         benchmark::DoNotOptimize(bench->picture.Row(200));
     }
-    const auto [vsSamePose] = MedianRatios(fresh, [&] { draw(poses[0]); });
+    const auto [vsSamePose] = MedianRatios(fresh, same);
     state.counters["vs_same_pose"] = vsSamePose;
 }
 

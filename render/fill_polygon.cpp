@@ -230,15 +230,12 @@ bool MonotoneInY(const Point* points, int count) {
         const std::int32_t ya = points[i].y;
         const std::int32_t yb = points[i + 1 < count ? i + 1 : 0].y;
         const int direction = (yb > ya) - (yb < ya);
-        if (direction == 0) {
-            continue;
-        }
-        if (first == 0) {
-            first = direction;
-        } else if (direction != last) {
-            ++changes;
-        }
-        last = direction;
+        // Counted by arithmetic, not branches: which way an edge runs is what a new pose
+        // changes. A flat edge (direction 0) changes nothing; first and last are 0 until
+        // the first edge that is not flat.
+        changes += static_cast<int>((direction != 0) & (last != 0) & (direction != last));
+        first = first != 0 ? first : direction;
+        last = direction != 0 ? direction : last;
     }
     return changes + (last != first) == 2;
 }

@@ -25,22 +25,46 @@ void DrawBackground(Gdi& gdi, const DrawingSurface& surface) {
 
 namespace {
 
-// The face's corners into the surface's point buffer, each vertex's pixel found once a
-// frame; an error names the corner.
+// A frame's number, and every vertex's pixel, found once a frame before any face is drawn
+// in a loop that decides nothing from where the vertices lie: finding each at the first
+// face that uses it would ask, corner by corner, whether it was found already, which a new
+// pose each tick answers differently. A vertex whose pixel is out of range is left
+// unfound, and found again at its first corner, where the error names that corner.
+void StartFrame(DrawingSurface& surface, const ModelStore& store, double viewScale) {
+    if (++surface.Frame == 0) {
+        // The count came round: no pixel found before may pass for one of this frame.
+        for (int v = 0; v <= MaxVertices; ++v) {
+            surface.VertexFrames[v] = 0;
+        }
+        surface.Frame = 1;
+    }
+    const int count = store.VertexCount;
+    for (int v = 1; v <= count; ++v) {
+        const Vertex& vertex = store.Vertices[v];
+        try {
+            surface.VertexPixels[v] =
+                Point{ViewPixelX(viewScale, vertex.x), ViewPixelY(viewScale, vertex.y)};
+            surface.VertexFrames[v] = surface.Frame;
+        } catch (const Error&) {
+            // Found at its first corner instead.
+        }
+    }
+}
+
+// The face's corners into the surface's point buffer; an error names the corner.
 void GatherCorners(DrawingSurface& surface, const ModelStore& store, double viewScale, int face) {
     const Face& corners = store.Faces[face];
     const int count = corners.Count;
     for (int j = 1; j <= count; ++j) {
         try {
             const int index = corners.Index[j];
-            const Vertex& v = store.Vertices[index];
-            // A vertex is shared by a few faces: its pixel is found for the first of them.
-            Point& pixel = surface.VertexPixels[index];
             if (surface.VertexFrames[index] != surface.Frame) {
-                pixel = Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
-                surface.VertexFrames[index] = surface.Frame;
+                const Vertex& v = store.Vertices[index];
+                surface.FacePoints[j - 1] =
+                    Point{ViewPixelX(viewScale, v.x), ViewPixelY(viewScale, v.y)};
+                continue;
             }
-            surface.FacePoints[j - 1] = pixel;
+            surface.FacePoints[j - 1] = surface.VertexPixels[index];
         } catch (Error& error) {
             error.About(Item::VertexNumber(face, j));
             throw;
@@ -57,16 +81,6 @@ void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double
     // is not looked at.
     static_cast<void>(
         gdi.Polygon(surface.BufferDC, &surface.FacePoints[0], store.Faces[face].Count));
-}
-
-void StartFrame(DrawingSurface& surface) {
-    if (++surface.Frame == 0) {
-        // The count came round: no pixel found before may pass for one of this frame.
-        for (int v = 0; v <= MaxVertices; ++v) {
-            surface.VertexFrames[v] = 0;
-        }
-        surface.Frame = 1;
-    }
 }
 
 // Each face in draw order, as `step` takes it; an error names the face and its position.
@@ -99,7 +113,7 @@ void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture) {
 // A face that fails leaves the frame unfinished and uncopied: the picture keeps the last
 // whole frame.
 void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
-    StartFrame(surface);
+    StartFrame(surface, store, order.ViewScale);
     DrawBackground(gdi, surface);
     EachFace(store, order, [&](int face) { DrawFace(gdi, surface, store, order.ViewScale, face); });
     ShowFrame(gdi, surface, FacesBox(surface));
@@ -118,7 +132,7 @@ void ShowFrame(Gdi& gdi, DrawingSurface& surface, const PixelBox& faces) {
 }
 
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
-    StartFrame(surface);
+    StartFrame(surface, store, order.ViewScale);
     EachFace(store, order, [&](int face) {
         static_cast<void>(FaceColour(store, face));
         GatherCorners(surface, store, order.ViewScale, face);

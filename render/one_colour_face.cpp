@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -69,214 +70,234 @@ bool ConvexOutline(const Point* points, int count) {
 // reaches, and each row is written once; the fill is not walked at all.
 namespace {
 
-// One more reach of a row: columns left..end-1.
-inline void Reach(ColumnSpan* r, std::int32_t left, std::int32_t end) {
-    r->Left = static_cast<std::int16_t>(std::min<std::int32_t>(r->Left, left));
-    r->End = static_cast<std::int16_t>(std::max<std::int32_t>(r->End, end));
-}
-
-// A Y-major edge's row: one pixel, in the column that is the top half of `column`.
-inline void ReachColumn(ColumnSpan* r, std::int64_t column) {
-    const auto x = static_cast<std::int32_t>(column >> 32);
-    Reach(r, x, x + 1);
-}
-
-// An X-major edge's inner row: the top half of `last` is the row's last step and that of
-// `last - oneRow` the last step of the row before, so the row's steps run from the one
-// after that to this one. The steps go from x0 right, or left when Back.
-template <bool Back>
-inline void ReachSteps(ColumnSpan* r, std::int64_t last, std::int64_t oneRow, std::int32_t x0) {
-    const auto here = static_cast<std::int32_t>(last >> 32);
-    const auto before = static_cast<std::int32_t>((last - oneRow) >> 32);
-    if (Back) {
-        Reach(r, x0 - here, x0 - before);
-    } else {
-        Reach(r, x0 + 1 + before, x0 + 1 + here);
-    }
-}
-
-// The four-row step: rows r..r+3, whose numbers are rows.Row(0..3), reached as the rows
-// above are, and the numbers moved on four rows. Two twins with the same interface, chosen
-// here and nowhere else: SSE2, which every x86-64 machine has, and plain code elsewhere.
-#if defined(__SSE2__)
-// A row's span is two 16-bit numbers, so four rows' spans are one register and meet four
-// reaches in one minimum and one maximum. The rows' numbers are in hand two to a register.
-class FourRows {
-public:
-    FourRows(std::int64_t at, std::int64_t step)
-        : firstTwo(_mm_set_epi64x(at + step, at)),
-          nextTwo(_mm_set_epi64x(at + 3 * step, at + 2 * step)), four(_mm_set1_epi64x(4 * step)) {}
-
-    void Next() {
-        firstTwo = _mm_add_epi64(firstTwo, four);
-        nextTwo = _mm_add_epi64(nextTwo, four);
-    }
-    // The first row's number.
-    std::int64_t First() const { return _mm_cvtsi128_si64(firstTwo); }
-
-    void ReachColumns(ColumnSpan* r) const {
-        const __m128i narrow = _mm_packs_epi32(Tops(firstTwo, nextTwo), _mm_setzero_si128());
-        const __m128i oneMore = _mm_set1_epi32(0x10000);
-        ReachFour(r, _mm_add_epi16(_mm_unpacklo_epi16(narrow, narrow), oneMore));
-    }
-    template <bool Back>
-    void ReachSteps(ColumnSpan* r, std::int64_t oneRow, std::int32_t x0) const {
-        const __m128i back = _mm_set1_epi64x(oneRow);
-        const __m128i here = Tops(firstTwo, nextTwo);
-        const __m128i before = Tops(_mm_sub_epi64(firstTwo, back), _mm_sub_epi64(nextTwo, back));
-        const __m128i from = _mm_set1_epi32(Back ? x0 : x0 + 1);
-        const __m128i left = Back ? _mm_sub_epi32(from, here) : _mm_add_epi32(from, before);
-        const __m128i end = Back ? _mm_sub_epi32(from, before) : _mm_add_epi32(from, here);
-        ReachFour(r, _mm_packs_epi32(_mm_unpacklo_epi32(left, end), _mm_unpackhi_epi32(left, end)));
-    }
-
-private:
-    // The top halves of four 64-bit numbers, as 32-bit numbers.
-    static __m128i Tops(__m128i a, __m128i b) {
-        return _mm_castps_si128(
-            _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
-    }
-    // The four spans from r on, Left in the low half of each 32 bits and End in the high,
-    // met with four reaches laid out the same way.
-    static void ReachFour(ColumnSpan* r, __m128i reach) {
-        const __m128i lefts = _mm_set1_epi32(0xFFFF);
-        const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
-        const __m128i least = _mm_min_epi16(held, reach);
-        const __m128i most = _mm_max_epi16(held, reach);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
-                         _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
-    }
-
-    __m128i firstTwo;
-    __m128i nextTwo;
-    __m128i four;
+// Every edge, whichever way it runs, reaches its rows in one way: row k of its Count rows,
+// spans[Row + k] on, takes columns max(top(P + k Step), Low) .. min(top(Q + k Step), High) - 1,
+// where top(v) is the top half of v as >> takes it. How an edge lies (steep or flat, up or
+// down, left or right) only sets these numbers, so tracing a face decides nothing from
+// where its corners fell: a fresh pose each tick would have the machine guess every such
+// decision anew, and a wrong guess costs more than the arithmetic that replaces it.
+//
+// The numbers are left unset until an edge sets every one, so that a face's table of them
+// costs nothing to make.
+struct EdgeRows {
+    std::int64_t P;
+    std::int64_t Q;
+    std::int64_t Step;
+    std::int32_t Low;
+    std::int32_t High;
+    std::int32_t Row;
+    std::int32_t Count;
 };
-#else
-class FourRows {
-public:
-    FourRows(std::int64_t at, std::int64_t step) : at(at), step(step) {}
 
-    void Next() { at += 4 * step; }
-    std::int64_t First() const { return at; }
+constexpr std::int64_t One = std::int64_t{1} << 32;
 
-    void ReachColumns(ColumnSpan* r) const {
-        for (int k = 0; k < 4; ++k) {
-            ReachColumn(r + k, at + k * step);
-        }
-    }
-    template <bool Back>
-    void ReachSteps(ColumnSpan* r, std::int64_t oneRow, std::int32_t x0) const {
-        for (int k = 0; k < 4; ++k) {
-            kyrolane::detail::ReachSteps<Back>(r + k, at + k * step, oneRow, x0);
-        }
-    }
-
-private:
-    std::int64_t at;
-    std::int64_t step;
-};
-#endif
-
-// A Y-major edge's pixels, one a row, on the count rows from r on: the pixel's column is
-// the top half of column (as pen::FixedStepper::Biased gives it), which grows by slope a
-// row. The plain loop, four rows at a time where it can:
-//     for (; r != end; ++r, column += slope) ReachColumn(r, column);
-inline void TraceYMajor(ColumnSpan* r, std::int32_t count, std::int64_t column,
-                        std::int64_t slope) {
-    ColumnSpan* const end = r + count;
-    if (count >= 4) {
-        FourRows rows(column, slope);
-        for (; end - r >= 4; r += 4, rows.Next()) {
-            rows.ReachColumns(r);
-        }
-        column = rows.First();
-    }
-    for (; r != end; ++r, column += slope) {
-        ReachColumn(r, column);
-    }
+// Masks for the walks below, which choose by arithmetic rather than by branches: all ones
+// when `yes`, else none.
+constexpr std::int64_t Mask64(bool yes) {
+    return -static_cast<std::int64_t>(yes);
+}
+constexpr std::int32_t Mask32(bool yes) {
+    return -static_cast<std::int32_t>(yes);
+}
+// v, or -v under an all-ones mask.
+constexpr std::int64_t NegatedUnder(std::int64_t v, std::int64_t mask) {
+    return (v ^ mask) - mask;
 }
 
-// An X-major edge's inner rows, the count rows from r on: the top half of `last` is the
-// last step on the row, and `last` grows by step a row and by oneRow from one row to the
-// next in the edge's direction. The plain loop, four rows at a time where it can:
-//     for (; r != end; ++r, last += step) ReachSteps<Back>(r, last, oneRow, x0);
-template <bool Back>
-void ReachInnerRows(ColumnSpan* r, std::int32_t count, std::int64_t last, std::int64_t step,
-                    std::int64_t oneRow, std::int32_t x0) {
-    ColumnSpan* const end = r + count;
-    if (count >= 4) {
-        FourRows rows(last, step);
-        for (; end - r >= 4; r += 4, rows.Next()) {
-            rows.template ReachSteps<Back>(r, oneRow, x0);
-        }
-        last = rows.First();
-    }
-    for (; r != end; ++r, last += step) {
-        ReachSteps<Back>(r, last, oneRow, x0);
-    }
+// A Y-major edge (|dy| > |dx|, ady = |dy|): one pixel a row, in the column the pen's
+// fixed-point stepper gives (pen::FixedStepper), so that Q is P one column on and nothing
+// is cut. An edge that runs up is walked from its far end, so that its rows come in
+// spans' order.
+EdgeRows SteepEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t ady) {
+    const pen::FixedStepper column(a.x, dx, ady, 0);
+    const std::int64_t slope = column.Slope();
+    const std::int64_t up = Mask64(dy < 0);
+    EdgeRows e;
+    e.P = column.Biased() + (std::int64_t{ady - 1} * slope & up);
+    e.Q = e.P + One;
+    e.Step = NegatedUnder(slope, up);
+    e.Low = std::numeric_limits<std::int16_t>::min();
+    e.High = std::numeric_limits<std::int16_t>::max();
+    e.Row = a.y - ((ady - 1) & Mask32(dy < 0));
+    e.Count = ady;
+    return e;
 }
 
-// An X-major edge's pixels, from x0 one column at a time towards `sign` for its dx steps,
-// as one run a row, from row r on; dy is the rows it moves (up when negative). The pen's
-// rounding gives the last step of each row (pen::RowEnds): the first and last rows are
-// reached on their own, the inner ones walked like a Y-major edge's, an addition a row.
-inline void TraceXMajor(ColumnSpan* r, std::int32_t x0, int sign, std::int32_t dx,
-                        std::int32_t dy) {
-    const auto steps = [&](ColumnSpan* row, std::int32_t from, std::int32_t to) {
-        Reach(row, sign > 0 ? x0 + from : x0 - to, sign > 0 ? x0 + to + 1 : x0 - from + 1);
-    };
-    if (dy == 0) {
-        steps(r, 0, dx - 1);
-        return;
-    }
-    const pen::RowEnds ends(dx, dy);
+// An X-major edge (|dx| >= |dy| > 0, adx = |dx|): row j of the rows it moves takes steps
+// L(j - 1) + 1 .. L(j) (pen::RowEnds), cut to the steps 0..adx-1 that it has, which is
+// what makes its first and last rows like the others: L(-1) < 0 and L(LastRow()) >= adx - 1.
+// To the right those are columns x0 + 1 + L(j - 1) .. x0 + L(j); to the left, mirrored,
+// x0 - L(j) .. x0 - L(j - 1) - 1, and x0 - top(v) is top((x0 + 1) One - 1 - v).
+EdgeRows FlatEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t adx) {
+    const pen::RowEnds ends(adx, dy);
     const std::int32_t lastRow = ends.LastRow();
-    if (lastRow <= 0) {
-        steps(r, 0, dx - 1);
-        return;
-    }
-    const int down = dy > 0 ? 1 : -1;
-    steps(r, 0, ends.At(0));
-    steps(r + down * lastRow, ends.At(lastRow - 1) + 1, dx - 1);
-    // Rows 1..lastRow-1, in the order they lie in spans.
-    ColumnSpan* const inner = dy > 0 ? r + 1 : r - (lastRow - 1);
-    const std::int64_t last = ends.Biased(dy > 0 ? 1 : lastRow - 1);
-    const std::int64_t step = dy > 0 ? ends.Slope() : -ends.Slope();
-    if (sign > 0) {
-        ReachInnerRows<false>(inner, lastRow - 1, last, step, ends.Slope(), x0);
-    } else {
-        ReachInnerRows<true>(inner, lastRow - 1, last, step, ends.Slope(), x0);
-    }
+    const std::int64_t slope = ends.Slope();
+    const std::int32_t up = Mask32(dy < 0);
+    const std::int64_t left = Mask64(dx < 0);
+    const std::int64_t at = ends.Biased(lastRow & up) - (slope & ~left);
+    EdgeRows e;
+    e.P = std::int64_t{a.x + 1} * One + (at ^ left);
+    e.Q = e.P + slope;
+    e.Step = NegatedUnder(slope, Mask64((dy < 0) == (dx > 0)));
+    e.Low = a.x - ((adx - 1) & static_cast<std::int32_t>(left));
+    e.High = a.x + 1 + ((adx - 1) & ~static_cast<std::int32_t>(left));
+    e.Row = a.y - (lastRow & up);
+    e.Count = lastRow + 1;
+    return e;
 }
 
-// The pen's steps from a to b, both on the canvas, as reaches of the rows from spans[0]
-// on, the first of which is row top. A line on a canvas has at most 2^15 steps.
-void TraceEdge(ColumnSpan* spans, std::int32_t top, Point a, Point b) {
+// The pen's steps from a to b, both on the canvas (a line there has at most 2^15 steps),
+// as an edge's rows; none for an edge of no length. Both walks are set up, the flat one
+// with a stand-in of one step and one row where the edge is steep or level, and the
+// edge's own is kept; a level edge is the flat walk's one row with every step, which the
+// cut alone gives.
+EdgeRows EdgeOf(Point a, Point b) {
     const std::int32_t dx = b.x - a.x;
     const std::int32_t dy = b.y - a.y;
     const std::int32_t adx = dx < 0 ? -dx : dx;
     const std::int32_t ady = dy < 0 ? -dy : dy;
-    if (adx == 0 && ady == 0) {
-        return;
-    }
-    ColumnSpan* const first = spans + (a.y - top);
-    if (adx >= ady) {
-        TraceXMajor(first, a.x, dx > 0 ? 1 : -1, adx, dy);
-        return;
-    }
-    // The pen takes a steep line's steps in fixed point (pen::FixedStepper). An edge that
-    // runs up is walked from its far end down to its first row, so that the rows come in
-    // the order they lie in spans.
-    const pen::FixedStepper x(a.x, dx, ady, 0);
-    std::int64_t column = x.Biased();
-    const std::int64_t slope = x.Slope();
-    if (dy > 0) {
-        TraceYMajor(first, ady, column, slope);
-        return;
-    }
-    column += std::int64_t{ady - 1} * slope;
-    TraceYMajor(first - (ady - 1), ady, column, -slope);
+    const bool steep = adx < ady;
+    const bool level = dy == 0;
+    const std::int32_t standIn = Mask32(steep | level);
+    const EdgeRows s = SteepEdge(a, dx, dy, std::max(ady, 1));
+    const EdgeRows f = FlatEdge(a, dx, (dy & ~standIn) | (1 & standIn),
+                                (std::max(adx, 1) & ~Mask32(steep)) | (1 & Mask32(steep)));
+    const std::int64_t pick = Mask64(steep);
+    const std::int32_t pick32 = Mask32(steep);
+    const std::int64_t whole = Mask64(level);
+    const auto choose64 = [&](std::int64_t sv, std::int64_t fv) {
+        return (sv & pick) | (fv & ~pick);
+    };
+    const auto choose32 = [&](std::int32_t sv, std::int32_t fv) {
+        return (sv & pick32) | (fv & ~pick32);
+    };
+    EdgeRows e;
+    e.P = (choose64(s.P, f.P) & ~whole) | (-(std::int64_t{1} << 62) & whole);
+    e.Q = (choose64(s.Q, f.Q) & ~whole) | ((std::int64_t{1} << 62) & whole);
+    e.Step = choose64(s.Step, f.Step);
+    e.Low = choose32(s.Low, f.Low);
+    e.High = choose32(s.High, f.High);
+    e.Row = choose32(s.Row, f.Row);
+    const std::int32_t rows = (choose32(s.Count, f.Count) & ~Mask32(level)) | (1 & Mask32(level));
+    e.Count = rows & Mask32((adx | ady) != 0);
+    return e;
 }
+
+// Rows k..k+3 of an edge, from spans[e.Row + k] on. Rows past the edge's last are met with
+// a reach that changes nothing, so an edge's last rows are walked like the others;
+// ConvexRows::Slack rows of room after a face's last row take them. Two twins with the
+// same interface, chosen here and nowhere else: SSE2, which every x86-64 machine has, and
+// plain code elsewhere.
+#if defined(__SSE2__)
+// A row's span is two 16-bit numbers, Left in the low half of 32 bits and End in the high,
+// so four rows' spans are one register and meet four reaches in one minimum and one
+// maximum. The rows' numbers are in hand two to a register; packing them to 16 bits
+// saturates, which keeps their order, so the cut comes after it.
+__m128i Tops(__m128i a, __m128i b) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+__m128i Halves(std::int32_t low, std::int32_t high) {
+    return _mm_set1_epi32(static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << 16) |
+                                                    (static_cast<std::uint32_t>(low) & 0xFFFFu)));
+}
+
+// An edge's rows as the four-row step takes them, set up once an edge: the numbers of its
+// first four rows two to a register, its cut, and Count - 0..3, which says which of four
+// rows k on it has.
+struct EdgeWalk {
+    __m128i P01;
+    __m128i P23;
+    __m128i Q01;
+    __m128i Q23;
+    __m128i Floor;
+    __m128i Ceiling;
+    __m128i Rows;
+    std::int64_t Step;
+    std::int32_t Row;
+    std::int32_t Count;
+};
+
+inline EdgeWalk WalkOf(const EdgeRows& e) {
+    const std::int64_t s = e.Step;
+    return EdgeWalk{_mm_set_epi64x(e.P + s, e.P),
+                    _mm_set_epi64x(e.P + 3 * s, e.P + 2 * s),
+                    _mm_set_epi64x(e.Q + s, e.Q),
+                    _mm_set_epi64x(e.Q + 3 * s, e.Q + 2 * s),
+                    Halves(e.Low, std::numeric_limits<std::int16_t>::min()),
+                    Halves(std::numeric_limits<std::int16_t>::max(), e.High),
+                    _mm_sub_epi32(_mm_set1_epi32(e.Count), _mm_set_epi32(3, 2, 1, 0)),
+                    s,
+                    e.Row,
+                    e.Count};
+}
+
+inline void ReachFour(ColumnSpan* spans, const EdgeWalk& w, std::int32_t k) {
+    const __m128i on = _mm_set1_epi64x(k * w.Step);
+    const __m128i from = Tops(_mm_add_epi64(w.P01, on), _mm_add_epi64(w.P23, on));
+    const __m128i to = Tops(_mm_add_epi64(w.Q01, on), _mm_add_epi64(w.Q23, on));
+    __m128i reach = _mm_packs_epi32(_mm_unpacklo_epi32(from, to), _mm_unpackhi_epi32(from, to));
+    reach = _mm_min_epi16(_mm_max_epi16(reach, w.Floor), w.Ceiling);
+    const __m128i live = _mm_cmpgt_epi32(w.Rows, _mm_set1_epi32(k));
+    const __m128i nothing =
+        Halves(std::numeric_limits<std::int16_t>::max(), std::numeric_limits<std::int16_t>::min());
+    reach = _mm_or_si128(_mm_and_si128(live, reach), _mm_andnot_si128(live, nothing));
+    ColumnSpan* const r = spans + w.Row + k;
+    const __m128i held = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+    const __m128i least = _mm_min_epi16(held, reach);
+    const __m128i most = _mm_max_epi16(held, reach);
+    const __m128i lefts = _mm_set1_epi32(0xFFFF);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r),
+                     _mm_or_si128(_mm_and_si128(lefts, least), _mm_andnot_si128(lefts, most)));
+}
+#else
+using EdgeWalk = EdgeRows;
+
+inline EdgeWalk WalkOf(const EdgeRows& e) {
+    return e;
+}
+
+inline void ReachFour(ColumnSpan* spans, const EdgeWalk& e, std::int32_t k) {
+    for (std::int32_t i = k; i < k + 4 && i < e.Count; ++i) {
+        const std::int64_t from = std::max<std::int64_t>((e.P + i * e.Step) >> 32, e.Low);
+        const std::int64_t to = std::min<std::int64_t>((e.Q + i * e.Step) >> 32, e.High);
+        ColumnSpan* const r = spans + e.Row + i;
+        r->Left = static_cast<std::int16_t>(std::min<std::int64_t>(r->Left, from));
+        r->End = static_cast<std::int16_t>(std::max<std::int64_t>(r->End, to));
+    }
+}
+#endif
+
+// The rows of every edge of a face, four at a time, in one loop over all of them: a loop of
+// its own for each edge would end at a length that a new pose changes, a guess lost an
+// edge. Each edge that has rows takes (Count + 3) / 4 steps of the loop, from its first
+// step on; one with none is not listed.
+class FaceEdges {
+public:
+    void Add(const EdgeRows& e) {
+        edges[static_cast<std::size_t>(count)] = WalkOf(e);
+        firstStep[static_cast<std::size_t>(count)] = steps;
+        steps += (e.Count + 3) >> 2;
+        count += e.Count > 0 ? 1 : 0;
+    }
+
+    void Reach(ColumnSpan* spans) {
+        firstStep[static_cast<std::size_t>(count)] = steps;
+        std::size_t e = 0;
+        for (std::int32_t step = 0; step < steps; ++step) {
+            // Every edge listed has a step at least, so the next one begins at most here.
+            e += step == firstStep[e + 1] ? 1 : 0;
+            ReachFour(spans, edges[e], (step - firstStep[e]) * 4);
+        }
+    }
+
+private:
+    std::array<EdgeWalk, MaxPolygonPoints> edges;
+    std::array<std::int32_t, MaxPolygonPoints + 1> firstStep;
+    int count = 0;
+    std::int32_t steps = 0;
+};
 
 } // namespace
 
@@ -291,18 +312,27 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     }
     first = static_cast<int>(box.Top);
     last = static_cast<int>(box.Bottom);
-    std::fill(spans, spans + (last - first + 1),
-              ColumnSpan{std::numeric_limits<std::int16_t>::max(),
-                         std::numeric_limits<std::int16_t>::min()});
-    for (int i = 0; i < count; ++i) {
-        TraceEdge(spans, first, points[i], points[i + 1 < count ? i + 1 : 0]);
+    // Every row, and the slack that the four-row steps reach past the last, starts empty,
+    // four rows a store: a fill of the exact length would guess at its end in pieces.
+    constexpr ColumnSpan none{std::numeric_limits<std::int16_t>::max(),
+                              std::numeric_limits<std::int16_t>::min()};
+    constexpr std::array<ColumnSpan, 4> fourNone{none, none, none, none};
+    for (int k = 0; k < last - first + 1 + 3; k += 4) {
+        std::memcpy(spans + k, fourNone.data(), sizeof fourNone);
     }
+    FaceEdges edges;
+    for (int i = 0; i < count; ++i) {
+        EdgeRows edge = EdgeOf(points[i], points[i + 1 < count ? i + 1 : 0]);
+        edge.Row -= first;
+        edges.Add(edge);
+    }
+    edges.Reach(spans);
     return true;
 }
 
 bool PaintOneColourConvex(const Canvas& canvas, const Point* points, int count,
                           std::uint32_t pixel) {
-    std::array<ColumnSpan, ConvexRows::MaxRows> storage;
+    std::array<ColumnSpan, ConvexRows::MaxRows + ConvexRows::Slack> storage;
     ConvexRows rows(storage.data());
     if (!rows.Trace(canvas.Width(), canvas.Height(), points, count)) {
         return false;

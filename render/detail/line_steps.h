@@ -140,8 +140,9 @@ class RowEnds {
 public:
     RowEnds(std::int32_t dx, std::int32_t dy)
         : rows(dy > 0 ? dy : -dy), slope((std::int64_t{dx} << 32) / rows),
-          first((std::int64_t{dy > 0 ? dx : dx - 1} << 32) / (2 * rows) + Bias),
-          lastRow(rows - ((dy > 0 ? 2 * rows >= dx : 2 * rows > dx) ? 1 : 0)) {
+          first((std::int64_t{dx - static_cast<std::int32_t>(dy < 0)} << 32) / (2 * rows) + Bias),
+          lastRow(rows -
+                  static_cast<std::int32_t>(2 * rows + static_cast<std::int32_t>(dy > 0) > dx)) {
         assert(rows > 0 && rows <= dx && dx < (std::int64_t{1} << 15));
     }
 

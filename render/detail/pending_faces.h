@@ -33,10 +33,10 @@ public:
     bool Empty() const { return count == 0; }
 
     // Where the spans of one more convex face on the bitmap are to be traced (room for as
-    // many rows as the bitmap has, up to ConvexRows::MaxRows); null when the list is full.
-    // List then takes the face.
+    // many rows as the bitmap has, up to ConvexRows::MaxRows, and the trace's slack); null
+    // when the list is full. List then takes the face.
     ColumnSpan* Room() {
-        const int rows = std::min(height, ConvexRows::MaxRows);
+        const int rows = std::min(height, ConvexRows::MaxRows) + ConvexRows::Slack;
         if (count == MaxListed || static_cast<int>(spans.size()) - used < rows) {
             return nullptr;
         }

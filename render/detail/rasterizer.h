@@ -52,9 +52,12 @@ class ConvexRows {
 public:
     // The most rows such a polygon may span; a taller one takes the fill and the pen.
     static constexpr int MaxRows = 1024;
+    // The rows of room after a polygon's last that the trace writes over and leaves empty:
+    // it clears and walks rows four at a time.
+    static constexpr int Slack = 6;
 
     // The spans are traced into storage, which has room for those of any polygon on the
-    // canvas: as many as the canvas has rows, up to MaxRows.
+    // canvas: as many as the canvas has rows, up to MaxRows, and Slack more.
     explicit ConvexRows(ColumnSpan* storage) : spans(storage) {}
 
     // Whether the polygon is such a one on a canvas of this size; then its spans are kept

@@ -29,10 +29,11 @@ constexpr bool Fits32(Int128 v) {
 // Integer division rounding towards minus infinity, and towards plus infinity as its
 // mirror image; b != 0. A 128-bit division is a library call, many times the cost of the
 // processor's own: the quotients of coordinates on and near a canvas fit 32 or 64 bits
-// and take the narrowest division that holds them, with the same result.
+// and take the narrowest division that holds them, with the same result. The correction is
+// arithmetic, not a branch: the signs it looks at are a slope's, which a new pose changes.
 template <typename Int> constexpr Int FloorDivIn(Int a, Int b) {
     const Int q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+    return q - static_cast<Int>((a % b != 0) & ((a < 0) != (b < 0)));
 }
 
 constexpr Int128 FloorDiv(Int128 a, Int128 b) {
