@@ -38,16 +38,20 @@ void GifLzw::Reset() {
     freeCode = clearCode + 2;
 }
 
-// Codes are packed least significant bit first. A code that the next free code no longer
-// fits beside widens the codes after it, as the decoder widens its reads once it has
-// added the entry that this code lets it make.
+// Codes are packed least significant bit first, and go out four whole bytes at a time
+// (a code is at most 12 bits, so the bits held stay under 44). A code that the next free
+// code no longer fits beside widens the codes after it, as the decoder widens its reads
+// once it has added the entry that this code lets it make.
 void GifLzw::Emit(int code) {
     bits |= static_cast<std::uint64_t>(code) << bitCount;
     bitCount += width;
-    while (bitCount >= 8) {
-        out->push_back(static_cast<std::uint8_t>(bits));
-        bits >>= 8;
-        bitCount -= 8;
+    if (bitCount >= 32) {
+        const std::uint8_t word[4] = {
+            static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
+        out->insert(out->end(), word, word + 4);
+        bits >>= 32;
+        bitCount -= 32;
     }
     if (freeCode >= (1 << width) && width < 12) {
         ++width;
@@ -138,8 +142,9 @@ void GifLzw::End() {
         Emit(current);
     }
     Emit(clearCode + 1);
-    if (bitCount > 0) {
+    for (; bitCount > 0; bitCount -= 8) {
         out->push_back(static_cast<std::uint8_t>(bits));
+        bits >>= 8;
     }
     bits = 0;
     bitCount = 0;

@@ -1,11 +1,13 @@
 #include "gif_writer.h"
 
+#include "app/detail/gif_scan.h"
 #include "base/error.h"
 #include "render/palette.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -18,8 +20,6 @@
 namespace kyrolane {
 
 namespace {
-
-constexpr Colour BackgroundFill{127, 127, 255};
 
 std::array<Colour, 17> MakeColours() {
     std::array<Colour, 17> colours{};
@@ -77,73 +77,45 @@ int ScalarPastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int
     return end;
 }
 
+// Eight columns at a time: bit k of a mask is set where column x + k is the same in
+// both, and the first or last clear bit is the column sought.
 #if defined(__SSE2__)
-// Four columns at a time; the plain loop finds the column among the four.
-bool SameFour(const std::uint32_t* a, const std::uint32_t* b) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(x, y)) == 0xFFFF;
+unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
+    const auto same = [&](int at) {
+        return _mm_castsi128_ps(
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))));
+    };
+    return static_cast<unsigned>(_mm_movemask_ps(same(x)) | (_mm_movemask_ps(same(x + 4)) << 4));
 }
 #else
-bool SameFour(const std::uint32_t* a, const std::uint32_t* b) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
+    unsigned mask = 0;
+    for (int k = 0; k < 8; ++k) {
+        mask |= a[x + k] == b[x + k] ? 1u << k : 0u;
+    }
+    return mask;
 }
 #endif
 
 int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (end - from >= 4 && SameFour(a + from, b + from)) {
-        from += 4;
+    for (; end - from >= 8; from += 8) {
+        const unsigned same = SameEight(a, b, from);
+        if (same != 0xFF) {
+            return from + std::countr_one(same);
+        }
     }
     return ScalarFirstDifference(a, b, from, end);
 }
 
 int PastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (end - from >= 4 && SameFour(a + end - 4, b + end - 4)) {
-        end -= 4;
+    for (; end - from >= 8; end -= 8) {
+        const unsigned same = SameEight(a, b, end - 8);
+        if (same != 0xFF) {
+            return end - std::countl_one(static_cast<std::uint8_t>(same));
+        }
     }
     return ScalarPastLastDifference(a, b, from, end);
-}
-
-// Where the stored pixels can next change from the one before: at the first x in
-// [from, end) whose pixel differs from its left neighbour's, or whose being unchanged
-// differs from its left neighbour's; `end` if there is none. Within such a stretch every
-// pixel is stored as the one before it. The plain loop:
-//   while (from < end && now[from] == now[from - 1] &&
-//          (now[from] == before[from]) == (now[from - 1] == before[from - 1])) ++from;
-int ScalarNextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    while (from < end && now[from] == now[from - 1] &&
-           (now[from] == before[from]) == (now[from - 1] == before[from - 1])) {
-        ++from;
-    }
-    return from;
-}
-
-#if defined(__SSE2__)
-// Whether columns x .. x + 3 all go on from the one before them.
-bool StaysFour(const std::uint32_t* now, const std::uint32_t* before, int x) {
-    const auto load = [](const std::uint32_t* p) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    };
-    const __m128i pixels = load(now + x);
-    const __m128i left = load(now + x - 1);
-    const __m128i same = _mm_cmpeq_epi32(pixels, left);
-    const __m128i kept = _mm_cmpeq_epi32(pixels, load(before + x));
-    const __m128i leftKept = _mm_cmpeq_epi32(left, load(before + x - 1));
-    const __m128i stays = _mm_andnot_si128(_mm_xor_si128(kept, leftKept), same);
-    return _mm_movemask_epi8(stays) == 0xFFFF;
-}
-#else
-bool StaysFour(const std::uint32_t* now, const std::uint32_t* before, int x) {
-    return ScalarNextChange(now, before, x, x + 4) == x + 4;
-}
-#endif
-
-// Four columns at a time; the plain loop finds the column among the four.
-int NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    while (end - from >= 4 && StaysFour(now, before, from)) {
-        from += 4;
-    }
-    return ScalarNextChange(now, before, from, end);
 }
 
 } // namespace
@@ -159,7 +131,8 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 }
 
 GifWriter::GifWriter(int width, int height)
-    : width(width), height(height), previous(static_cast<std::size_t>(width) * height) {
+    : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
+      stretches(static_cast<std::size_t>(width)), nextChange(detail::FastestNextChange()) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
     int error = 0;
     file.reset(EGifOpen(&bytes, Append, &error));
@@ -211,23 +184,28 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
 }
 
 // The smallest rectangle that holds every pixel that differs from the frame before
-// (half-open: Left + Width is the first column past it). A frame equal to the one before
-// still needs an image to hold its delay, so it stores its top-left pixel, unchanged.
-GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows) const {
+// (half-open: Left + Width is the first column past it), looked for within `within`,
+// outside which none differs. A frame equal to the one before still needs an image to
+// hold its delay, so it stores its top-left pixel, unchanged.
+GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows,
+                                   const PixelBox& within) const {
     int left = width;
     int right = 0;
     int top = height;
     int bottom = 0;
-    for (int y = 0; y < height; ++y) {
+    const int from = within.Left;
+    const int end = within.Right;
+    for (int y = within.Top; y < within.Bottom; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)];
         const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width;
         // Most rows are the same as before: the C library compares them widest.
-        if (std::memcmp(now, before, static_cast<std::size_t>(width) * sizeof *now) == 0) {
+        if (std::memcmp(now + from, before + from,
+                        static_cast<std::size_t>(end - from) * sizeof *now) == 0) {
             continue;
         }
-        const int first = FirstDifference(now, before, 0, width);
+        const int first = FirstDifference(now, before, from, end);
         left = std::min(left, first);
-        right = std::max(right, PastLastDifference(now, before, first, width));
+        right = std::max(right, PastLastDifference(now, before, first, end));
         top = std::min(top, y);
         bottom = y + 1;
     }
@@ -239,13 +217,16 @@ GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows) c
 
 namespace {
 
-using Runs = std::vector<std::pair<std::uint8_t, std::int32_t>>;
+using Run = std::pair<std::uint8_t, std::int32_t>;
 
-void AddRun(Runs& runs, std::uint8_t index, std::int32_t count) {
-    if (!runs.empty() && runs.back().first == index) {
-        runs.back().second += count;
+// Run `index` x `count` after runs[0] .. runs[size - 1], joined to the last one when that
+// has the same index. The room holds a run a pixel, so no capacity is looked at.
+[[gnu::always_inline]] inline void AddRun(Run* runs, std::size_t& size, std::uint8_t index,
+                                          std::int32_t count) {
+    if (size != 0 && runs[size - 1].first == index) {
+        runs[size - 1].second += count;
     } else {
-        runs.emplace_back(index, count);
+        runs[size++] = {index, count};
     }
 }
 
@@ -253,34 +234,45 @@ void AddRun(Runs& runs, std::uint8_t index, std::int32_t count) {
 
 // Faces are spans of one colour, so the table is searched only where the colour changes,
 // and a row is taken a stretch at a time between the places where a pixel differs from
-// its left neighbour or from the pixel under it (NextChange): each stretch is one colour,
-// changed or unchanged throughout.
+// its left neighbour or from the pixel under it (detail/gif_scan.h): each stretch is one colour,
+// changed or unchanged throughout. The runs go into room taken for a run a pixel, through
+// locals, which the runs' stores cannot be taken to overwrite.
 void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first) {
-    opaqueRuns.clear();
-    clearRuns.clear();
+    const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
+    if (opaqueRuns.size() < room) {
+        opaqueRuns.resize(room);
+        clearRuns.resize(room);
+    }
+    Run* const opaque = opaqueRuns.data();
+    Run* const clear = clearRuns.data();
+    std::size_t opaqueSize = 0;
+    std::size_t clearSize = 0;
+    Stretch* const row = stretches.data();
     std::uint32_t last = lastPixel;
     std::uint8_t index = lastIndex;
     for (int y = rect.Top; y < rect.Top + rect.Height; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + rect.Left;
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
-        stretches.clear();
+        std::size_t count = 0;
         for (int x = 0; x < rect.Width;) {
             const std::uint32_t pixel = now[x];
             if (pixel != last) {
                 index = IndexOf(pixel, rect.Left + x, y);
                 last = pixel;
             }
-            const int next = NextChange(now, before, x + 1, rect.Width);
-            const auto count = static_cast<std::int32_t>(next - x);
-            AddRun(opaqueRuns, index, count);
-            stretches.push_back({index, count, pixel != before[x]});
+            const int next = nextChange(now, before, x + 1, rect.Width);
+            const auto length = static_cast<std::int32_t>(next - x);
+            AddRun(opaque, opaqueSize, index, length);
+            row[count++] = {index, length, pixel != before[x]};
             x = next;
         }
         if (!first) {
-            AddClearRuns();
+            AddClearRuns(std::span(row, count), clear, clearSize);
         }
         std::copy_n(now, rect.Width, before);
     }
+    opaqueCount = opaqueSize;
+    clearCount = clearSize;
     lastPixel = last;
     lastIndex = index;
 }
@@ -290,29 +282,30 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
 // its colours do, counting the runs it starts and the one the next changed pixel starts
 // (on a tie transparent, which later frames' stretches tend to continue); otherwise as
 // its colours, so that the face's runs go on through it.
-void GifWriter::AddClearRuns() {
-    for (std::size_t k = 0; k < stretches.size();) {
-        if (stretches[k].Changed) {
-            AddRun(clearRuns, stretches[k].Index, stretches[k].Count);
+void GifWriter::AddClearRuns(std::span<const Stretch> row, Run* runs, std::size_t& size) {
+    const std::size_t count = row.size();
+    for (std::size_t k = 0; k < count;) {
+        if (row[k].Changed) {
+            AddRun(runs, size, row[k].Index, row[k].Count);
             ++k;
             continue;
         }
         std::size_t end = k;
-        while (end < stretches.size() && !stretches[end].Changed) {
+        while (end < count && !row[end].Changed) {
             ++end;
         }
-        const std::uint8_t before = clearRuns.empty() ? Transparent : clearRuns.back().first;
-        const bool more = end < stretches.size();
-        const std::uint8_t after = more ? stretches[end].Index : Transparent;
-        int asColours = stretches[k].Index != before ? 1 : 0;
+        const std::uint8_t before = size == 0 ? Transparent : runs[size - 1].first;
+        const bool more = end < count;
+        const std::uint8_t after = more ? row[end].Index : Transparent;
+        int asColours = row[k].Index != before ? 1 : 0;
         for (std::size_t j = k + 1; j < end; ++j) {
-            asColours += stretches[j].Index != stretches[j - 1].Index ? 1 : 0;
+            asColours += row[j].Index != row[j - 1].Index ? 1 : 0;
         }
-        asColours += more && stretches[end - 1].Index != after ? 1 : 0;
+        asColours += more && row[end - 1].Index != after ? 1 : 0;
         const int asTransparent = (before != Transparent ? 1 : 0) + (more ? 1 : 0);
         for (std::size_t j = k; j < end; ++j) {
-            AddRun(clearRuns, asTransparent <= asColours ? Transparent : stretches[j].Index,
-                   stretches[j].Count);
+            AddRun(runs, size, asTransparent <= asColours ? Transparent : row[j].Index,
+                   row[j].Count);
         }
         k = end;
     }
@@ -370,25 +363,36 @@ void GifWriter::PutImage(const Rect& rect, int transparent, const std::vector<st
 }
 
 void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows) {
+    AddFrame(rows, PixelBox{0, 0, width, height});
+}
+
+void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const PixelBox& within) {
     assert(file && !failed);
     assert(static_cast<int>(rows.size()) == height);
+    PixelBox inside{std::clamp(within.Left, 0, width), std::clamp(within.Top, 0, height),
+                    std::clamp(within.Right, 0, width), std::clamp(within.Bottom, 0, height)};
+    if (inside.Empty()) {
+        inside = {};
+    }
     try {
         const bool first = frames == 0;
-        const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows);
+        const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows, inside);
         FindRuns(rows, rect, first);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data(), opaqueCount);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data(), clearCount);
         // Transparent takes the first index past the colours, this frame's new ones too.
         const bool anyTransparent =
-            clearRuns.size() < opaqueRuns.size() &&
-            std::any_of(clearRuns.begin(), clearRuns.end(),
+            clear.size() < opaque.size() &&
+            std::any_of(clear.begin(), clear.end(),
                         [](const auto& run) { return run.first == Transparent; });
-        Compress(opaqueRuns, used - 1, opaqueCodes);
+        Compress(opaque, used - 1, opaqueCodes);
         if (anyTransparent) {
-            for (auto& run : clearRuns) {
+            for (auto& run : clear) {
                 if (run.first == Transparent) {
                     run.first = static_cast<std::uint8_t>(used);
                 }
             }
-            Compress(clearRuns, used, clearCodes);
+            Compress(clear, used, clearCodes);
         }
         if (anyTransparent && clearCodes.size() < opaqueCodes.size()) {
             PutImage(rect, used, clearCodes);

@@ -7,6 +7,7 @@
 // pixel is approximated and nothing is dithered.
 
 #include "app/gif_lzw.h"
+#include "render/frame.h"
 #include "render/gdi.h"
 
 #include <array>
@@ -52,6 +53,11 @@ public:
     // (invalid colour) for a pixel whose colour is not one of GifColours(); the writer
     // takes no more frames then.
     void AddFrame(std::span<const std::uint32_t* const> rows);
+    // The same, told that every pixel outside `within` is as in the frame before (as
+    // the caller may know from what it painted), so that only the pixels inside are
+    // compared; the first frame is stored whole whatever it is told. The same bytes as
+    // AddFrame(rows) when that is so.
+    void AddFrame(std::span<const std::uint32_t* const> rows, const PixelBox& within);
     int Frames() const { return frames; }
 
     // Ends the file and hands over its bytes; the writer takes no more frames.
@@ -65,9 +71,11 @@ private:
         int Height = 0;
     };
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
-    Rect Changed(std::span<const std::uint32_t* const> rows) const;
+    Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
+    struct Stretch;
     void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first);
-    void AddClearRuns();
+    static void AddClearRuns(std::span<const Stretch> row, std::pair<std::uint8_t, std::int32_t>* runs,
+                             std::size_t& size);
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
                   std::vector<std::uint8_t>& out);
     void PutImage(const Rect& rect, int transparent, const std::vector<std::uint8_t>& image);
@@ -93,17 +101,24 @@ private:
     std::vector<std::uint32_t> previous;
     // The rectangle's runs of indices, an index and how many pixels it stands for: every
     // pixel as its colour, and unchanged ones transparent where that goes on a run
-    // (Transparent until the transparent index is known).
+    // (Transparent until the transparent index is known). The first opaqueCount and
+    // clearCount are the frame's; the room, a run a pixel, is taken once for the largest
+    // rectangle so far.
     static constexpr std::uint8_t Transparent = 0xFF;
     std::vector<std::pair<std::uint8_t, std::int32_t>> opaqueRuns;
     std::vector<std::pair<std::uint8_t, std::int32_t>> clearRuns;
-    // One row's stretches of one colour, each changed or unchanged throughout.
+    std::size_t opaqueCount = 0;
+    std::size_t clearCount = 0;
+    // One row's stretches of one colour, each changed or unchanged throughout (room for
+    // a stretch a column).
     struct Stretch {
         std::uint8_t Index;
         std::int32_t Count;
         bool Changed;
     };
     std::vector<Stretch> stretches;
+    // Where a row's next stretch starts: the widest scan the processor runs.
+    int (*nextChange)(const std::uint32_t* now, const std::uint32_t* before, int from, int end);
     GifLzw lzw;
     // The two forms compressed, before the smaller is cut into the file's blocks.
     std::vector<std::uint8_t> opaqueCodes;

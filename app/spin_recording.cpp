@@ -4,6 +4,7 @@
 #include "render/frame.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
+#include "render/mesh_frame.h"
 #include "base/trig.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
+#include <variant>
 
 namespace kyrolane {
 
@@ -66,20 +69,32 @@ int TurnFrames(double rateX, double rateY) {
     return static_cast<int>(std::min(turn, static_cast<double>(MostTurnFrames)));
 }
 
+PixelBox PaintedBox(const Viewer& viewer, const DrawingSurface& surface) {
+    if (const auto* mesh = std::get_if<MeshScene>(&viewer.Shown())) {
+        return FacesBox(mesh->Frame);
+    }
+    return FacesBox(surface);
+}
+
 std::optional<std::vector<std::uint8_t>> RecordSpin(const Viewer& from, int frames,
                                                     const RecordingProgress& progress) {
     assert(frames >= 1);
     const auto viewer = std::make_unique<Viewer>(from);
     const auto studio = std::make_unique<Studio>();
     GifWriter gif(FrameWidth, FrameHeight);
+    // Each frame as the tick showed it: the picture holds it whole, in rows that stay put,
+    // while the back buffer would have its faces written into its own pixels once more.
     std::array<const std::uint32_t*, FrameHeight> rows{};
+    for (int y = 0; y < FrameHeight; ++y) {
+        rows[static_cast<std::size_t>(y)] = std::as_const(studio->picture).Row(y);
+    }
+    // Only where this frame or the one before painted faces can the two differ.
+    PixelBox before;
     for (int k = 1; k <= frames; ++k) {
         viewer->Tick(studio->gdi, studio->surface);
-        for (int y = 0; y < FrameHeight; ++y) {
-            rows[static_cast<std::size_t>(y)] =
-                studio->gdi.BitmapRow(studio->surface.BufferBitmap, y);
-        }
-        gif.AddFrame(rows);
+        const PixelBox painted = PaintedBox(*viewer, studio->surface);
+        gif.AddFrame(rows, Union(before, painted));
+        before = painted;
         if (progress && !progress(k, frames)) {
             return std::nullopt;
         }

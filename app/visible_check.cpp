@@ -1,5 +1,6 @@
 #include "visible_check.h"
 
+#include "model/fit_model.h"
 #include "model/view.h"
 #include "render/depth_truth.h"
 #include "render/frame.h"
@@ -7,6 +8,8 @@
 #include "render/image_target.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -42,7 +45,15 @@ struct Pictures {
 PoseResult Compare(const Viewer& viewer, const Pose& pose, Pictures& pictures) {
     PoseResult result{pose};
     result.SolidArea = PaintTruth(viewer.Shown(), *pictures.truth);
-    result.WrongPixels = WrongInteriorPixels(*pictures.frame, *pictures.truth);
+    if (const auto* mesh = std::get_if<MeshScene>(&viewer.Shown())) {
+        // Only where the order is wrong, too: a mesh of faces smaller than a pixel cannot
+        // match the depth buffer pixel for pixel even in the right order.
+        const std::vector<std::uint8_t> over = PaintedOverNearer(
+            mesh->Solid.Vertices, mesh->Order, mesh->Frame.Order, mesh->ViewScale);
+        result.WrongPixels = WrongInteriorPixels(*pictures.frame, *pictures.truth, over);
+    } else {
+        result.WrongPixels = WrongInteriorPixels(*pictures.frame, *pictures.truth);
+    }
     return result;
 }
 
@@ -78,6 +89,69 @@ void Run(const Viewer& started, std::span<const Pose> poses, std::size_t first, 
 }
 
 } // namespace
+
+std::vector<std::uint8_t> PaintedOverNearer(std::span<const Vertex> turned, const PaintOrder& order,
+                                            std::span<const std::int32_t> backToFront,
+                                            double viewScale) {
+    constexpr double Behind = 1e-7 * FittedRadius;
+    constexpr double Nowhere = -std::numeric_limits<double>::infinity();
+    constexpr std::size_t Pixels = std::size_t{FrameWidth} * FrameHeight;
+    std::vector<double> last(Pixels, Nowhere);
+    std::vector<double> nearest(Pixels, Nowhere);
+    struct Corner {
+        double x, y, z;
+    };
+    std::vector<Corner> corners;
+    // Depths by the triangles of a fan from the first corner, each point's depth the mean
+    // of its triangle's corners weighted by where it lies: it stays between the corners'
+    // depths where a piece seen nearly edge-on, or not quite flat, would make its plane's
+    // depth swing far.
+    const auto cover = [&](const Corner& a, const Corner& b, const Corner& c) {
+        const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (area == 0.0) {
+            return;
+        }
+        const int x0 = std::max(0, static_cast<int>(std::ceil(std::min({a.x, b.x, c.x}))));
+        const int x1 =
+            std::min(FrameWidth - 1, static_cast<int>(std::floor(std::max({a.x, b.x, c.x}))));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(std::min({a.y, b.y, c.y}))));
+        const int y1 =
+            std::min(FrameHeight - 1, static_cast<int>(std::floor(std::max({a.y, b.y, c.y}))));
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const double wa = ((b.x - x) * (c.y - y) - (b.y - y) * (c.x - x)) / area;
+                const double wb = ((c.x - x) * (a.y - y) - (c.y - y) * (a.x - x)) / area;
+                const double wc = 1.0 - wa - wb;
+                // A centre on a side (or the fan's inner diagonal) counts once at most.
+                if (wa <= 0.0 || wb < 0.0 || wc <= 0.0) {
+                    continue;
+                }
+                const double depth = wa * a.z + wb * b.z + wc * c.z;
+                const std::size_t at =
+                    static_cast<std::size_t>(y) * FrameWidth + static_cast<std::size_t>(x);
+                last[at] = depth;
+                nearest[at] = std::max(nearest[at], depth);
+            }
+        }
+    };
+    for (const std::int32_t p : backToFront.first(order.Pieces().size())) {
+        const PaintPiece& piece = order.Pieces()[static_cast<std::size_t>(p)];
+        corners.clear();
+        for (std::int32_t k = 0; k < piece.Count; ++k) {
+            const Vertex& v = turned[static_cast<std::size_t>(
+                order.Corners()[static_cast<std::size_t>(piece.First + k)])];
+            corners.push_back({ViewCentreX + viewScale * v.x, ViewCentreY + viewScale * v.y, v.z});
+        }
+        for (std::size_t k = 2; k < corners.size(); ++k) {
+            cover(corners[0], corners[k - 1], corners[k]);
+        }
+    }
+    std::vector<std::uint8_t> over(Pixels, 0);
+    for (std::size_t at = 0; at < Pixels; ++at) {
+        over[at] = nearest[at] - last[at] > Behind ? 1 : 0;
+    }
+    return over;
+}
 
 int PaintTruth(const Scene& scene, ImageTarget& image) {
     if (const auto* table = std::get_if<ModelFileScene>(&scene)) {

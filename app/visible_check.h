@@ -38,6 +38,17 @@ struct PoseResult {
     double WrongShare() const;
 };
 
+// A mesh's painting order against its pieces' exact depths, one byte a frame pixel (row
+// by row): 1 where the piece that `backToFront` paints last over the pixel's centre, in
+// the view unrounded, lies behind another piece that covers it too, by more than a
+// ten-millionth of the fitted radius. A mesh's check counts a pixel wrong only where this
+// says so as well as the depth-buffer picture: a mesh of faces smaller than a pixel is
+// painted with its corners rounded to pixels and every piece outlined, so neighbours
+// overlap and its frame cannot match the picture even in the right order.
+std::vector<std::uint8_t> PaintedOverNearer(std::span<const Vertex> turned, const PaintOrder& order,
+                                            std::span<const std::int32_t> backToFront,
+                                            double viewScale);
+
 // The depth-buffer picture of the scene on show (render/depth_truth.h) at its view
 // scale: how many pixels the solid covers. A mesh's truth takes its faces as the file
 // gives them, not the pieces they are painted in.

@@ -1,7 +1,7 @@
-// The cost of recording: one GIF frame (the back buffer mapped to the colour table, the
-// changed rectangle found and compressed by giflib) against one tick, for every solid in
-// a steady spin. The GIF frame's time is the benchmark's; vs_tick is its share of a tick
-// measured in the same loop.
+// The cost of recording: one GIF frame (the faces' box, the changed rectangle found in it,
+// its pixels mapped to the colour table and compressed) against one tick, for every solid
+// in a steady spin. The GIF frame's time is the benchmark's; vs_tick is its share of a
+// tick measured in the same loop.
 //
 //   build-bench/bench/gif_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -27,17 +28,16 @@ using Clock = std::chrono::steady_clock;
 // The spin of the measured frames: a few presses about both axes, as a user records.
 constexpr int SpinPresses = 2;
 
-// The spinning solid and the rows of its back buffer, read after each tick as the
-// recording reads them for the GIF writer: a row is only sure to hold the frame once it
-// has been asked for.
+// The spinning solid and the rows of its picture, which each tick's copy fills with the
+// frame, as the recording reads them for the GIF writer. The tick measured is the one the
+// window pays, the copy to the picture included; the GIF frame's time starts with the
+// picture as that tick left it.
 struct Recording : bench::SpinningSolid {
     std::array<const std::uint32_t*, FrameHeight> rows{};
 
-    explicit Recording(const std::string& path) : SpinningSolid(path, SpinPresses) {}
-
-    void ReadRows() {
+    explicit Recording(const std::string& path) : SpinningSolid(path, SpinPresses) {
         for (int y = 0; y < FrameHeight; ++y) {
-            rows[static_cast<std::size_t>(y)] = gdi.BitmapRow(surface.BufferBitmap, y);
+            rows[static_cast<std::size_t>(y)] = std::as_const(picture).Row(y);
         }
     }
 };
@@ -54,6 +54,8 @@ void GifFrame(benchmark::State& state, const std::string& path) {
     double gifSeconds = 0.0;
     std::size_t bytes = 0;
     long frames = 0;
+    // As the recording tells the writer where a frame can differ from the one before.
+    PixelBox painted;
     for (auto _ : state) {
         // A new file every full turn, as the recordings are made.
         if (gif->Frames() == turn) {
@@ -63,8 +65,9 @@ void GifFrame(benchmark::State& state, const std::string& path) {
         const auto start = Clock::now();
         recording->viewer.Tick(recording->gdi, recording->surface);
         const auto ticked = Clock::now();
-        recording->ReadRows();
-        gif->AddFrame(recording->rows);
+        const PixelBox faces = PaintedBox(recording->viewer, recording->surface);
+        gif->AddFrame(recording->rows, Union(painted, faces));
+        painted = faces;
         const auto added = Clock::now();
         tickSeconds += Seconds(start, ticked);
         gifSeconds += Seconds(ticked, added);

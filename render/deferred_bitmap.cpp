@@ -11,25 +11,6 @@ namespace {
 
 constexpr std::uint32_t Black = 0xFF000000u;
 
-// The least and greatest x and y of a polygon's points.
-struct PointsBox {
-    std::int64_t Left;
-    std::int64_t Top;
-    std::int64_t Right;
-    std::int64_t Bottom;
-};
-
-PointsBox BoxOf(const Point* points, int count) {
-    PointsBox box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (int i = 1; i < count; ++i) {
-        box.Left = std::min<std::int64_t>(box.Left, points[i].x);
-        box.Top = std::min<std::int64_t>(box.Top, points[i].y);
-        box.Right = std::max<std::int64_t>(box.Right, points[i].x);
-        box.Bottom = std::max<std::int64_t>(box.Bottom, points[i].y);
-    }
-    return box;
-}
-
 // The block's rows of the source laid with the listed faces: what lies beneath them
 // first, which copy(fromRow, begin, end, out) puts there wherever the faces may leave it
 // showing, then the faces, cropped to the block. Out of line, so that the row-by-row copy
@@ -114,7 +95,9 @@ void DeferredBitmap::CopyTo(const Canvas& to, const Block& block) {
 void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
     WriteOutFaces();
     if (within) {
-        background.RevealAll(pixels.data());
+        if (background.Active()) {
+            background.RevealAll(pixels.data());
+        }
         return;
     }
     DrawnOver(block.X + block.Cols.First, block.Y + block.Rows.First, block.X + block.Cols.End,
@@ -132,11 +115,10 @@ void DeferredBitmap::WriteOutFaces() {
 
 const std::uint32_t* DeferredBitmap::Row(int y) {
     WriteOutFaces();
-    std::uint32_t* row = pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
     if (background.Active()) {
-        background.RevealRow(row, y);
+        background.RevealBox(pixels.data(), 0, y, width, y + 1);
     }
-    return row;
+    return pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
 }
 
 // A Rectangle over the whole of the bitmap, with a brush and a pen, paints every pixel: the

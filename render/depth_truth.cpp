@@ -1,6 +1,5 @@
 #include "depth_truth.h"
 
-#include "detail/face_colour.h"
 #include "frame.h"
 #include "palette.h"
 
@@ -30,12 +29,6 @@ struct DepthPlane {
     double Z0 = 0.0;
     double DzDx = 0.0;
     double DzDy = 0.0;
-};
-
-struct View {
-    double Scale;
-    double CentreX;
-    double CentreY;
 };
 
 // How a point is found inside a face's outline: the model file's faces by the even-odd
@@ -83,11 +76,6 @@ void RowCrossings(std::span<const ScreenPoint> corners, double y, std::vector<Cr
     std::sort(out.begin(), out.end(), [](Crossing l, Crossing r) { return l.X < r.X; });
 }
 
-// Whether a point is inside, given how many crossings lie beyond it and their winding.
-bool InsideBy(FillRule rule, int beyond, int winding) {
-    return rule == FillRule::EvenOdd ? beyond % 2 != 0 : winding != 0;
-}
-
 void PaintBackground(ImageTarget& image) {
     image.Fill(PixelOf(BackgroundBorder));
     const std::uint32_t fill = PixelOf(BackgroundFill);
@@ -96,14 +84,17 @@ void PaintBackground(ImageTarget& image) {
     }
 }
 
-// The buffers of one picture and how it is placed.
+// The buffers of one picture and how it is placed. A pixel that no face covers has the
+// depth -infinity.
 struct Canvas {
-    View Place;
+    double Scale;
+    double CentreX;
+    double CentreY;
     ImageTarget& Image;
     std::vector<double> Depth;
-    std::vector<bool> Covered;
     std::vector<ScreenPoint> Corners; // the face's corners on the screen, reused
     std::vector<Crossing> Crossings;  // one row's, reused
+    int Area = 0;
 };
 
 // The face through the corners `at` in the colour that `pixelOf()` gives, asked only of a
@@ -115,15 +106,14 @@ void PaintFace(std::span<const Vertex> at, const PixelOf& pixelOf, FillRule rule
         return;
     }
     const std::uint32_t pixel = pixelOf();
-    const View& view = canvas.Place;
     ImageTarget& image = canvas.Image;
     // The corners on the pixels that the view rounds them to, as the frame has them, so that
     // both outline one shape.
     canvas.Corners.clear();
     double left = image.Width(), right = -1.0, top = image.Height(), bottom = -1.0;
     for (const Vertex& v : at) {
-        const ScreenPoint p{RoundHalfEven(view.Scale * v.x) + view.CentreX,
-                            RoundHalfEven(view.Scale * v.y) + view.CentreY};
+        const ScreenPoint p{RoundHalfEven(canvas.Scale * v.x) + canvas.CentreX,
+                            RoundHalfEven(canvas.Scale * v.y) + canvas.CentreY};
         canvas.Corners.push_back(p);
         left = std::min(left, p.x);
         right = std::max(right, p.x);
@@ -137,7 +127,7 @@ void PaintFace(std::span<const Vertex> at, const PixelOf& pixelOf, FillRule rule
     for (int y = y0; y <= y1; ++y) {
         // Pixel (x, y) covers x..x+1 and y..y+1; it is sampled at its centre.
         const double cy = y + 0.5;
-        const double modelY = (cy - view.CentreY) / view.Scale - plane.Y0;
+        const double modelY = (cy - canvas.CentreY) / canvas.Scale - plane.Y0;
         RowCrossings(canvas.Corners, cy, canvas.Crossings);
         const std::vector<Crossing>& crossings = canvas.Crossings;
         int winding = 0; // of the crossings beyond the pixel centre
@@ -151,16 +141,20 @@ void PaintFace(std::span<const Vertex> at, const PixelOf& pixelOf, FillRule rule
                 winding -= crossings[passed].Way;
                 ++passed;
             }
-            if (!InsideBy(rule, static_cast<int>(crossings.size() - passed), winding)) {
+            const bool inside =
+                rule == FillRule::EvenOdd ? (crossings.size() - passed) % 2 != 0 : winding != 0;
+            if (!inside) {
                 continue;
             }
-            const double z = plane.Z0 + plane.DzDx * ((cx - view.CentreX) / view.Scale - plane.X0) +
+            const double z = plane.Z0 +
+                             plane.DzDx * ((cx - canvas.CentreX) / canvas.Scale - plane.X0) +
                              plane.DzDy * modelY;
             const std::size_t pixelAt = static_cast<std::size_t>(y) * image.Width() + x;
             // Larger z is nearer; of two faces at one depth the first keeps the pixel.
-            if (z > canvas.Depth[pixelAt]) {
-                canvas.Depth[pixelAt] = z;
-                canvas.Covered[pixelAt] = true;
+            double& depth = canvas.Depth[pixelAt];
+            if (z > depth) {
+                canvas.Area += depth == -std::numeric_limits<double>::infinity() ? 1 : 0;
+                depth = z;
                 image.Set(x, y, pixel);
             }
         }
@@ -170,13 +164,13 @@ void PaintFace(std::span<const Vertex> at, const PixelOf& pixelOf, FillRule rule
 Canvas StartPicture(double viewScale, int centreX, int centreY, ImageTarget& image) {
     PaintBackground(image);
     const std::size_t pixels = static_cast<std::size_t>(image.Width()) * image.Height();
-    return {View{viewScale, static_cast<double>(centreX), static_cast<double>(centreY)}, image,
+    return {viewScale,
+            static_cast<double>(centreX),
+            static_cast<double>(centreY),
+            image,
             std::vector<double>(pixels, -std::numeric_limits<double>::infinity()),
-            std::vector<bool>(pixels, false), {}, {}};
-}
-
-int Area(const Canvas& canvas) {
-    return static_cast<int>(std::count(canvas.Covered.begin(), canvas.Covered.end(), true));
+            {},
+            {}};
 }
 
 } // namespace
@@ -195,13 +189,13 @@ int PaintDepthTruth(const ModelStore& store, double viewScale, int centreX, int 
             at.push_back(store.Vertices[face.Index[j]]);
         }
         PaintFace(
-            at, [&] { return PixelOf(detail::FaceColour(store, f)); }, FillRule::EvenOdd, canvas);
+            at, [&] { return PixelOf(FaceColour(store, f)); }, FillRule::EvenOdd, canvas);
     }
-    return Area(canvas);
+    return canvas.Area;
 }
 
-int PaintDepthTruth(const Mesh& mesh, std::span<const Vertex> turned, double viewScale,
-                    int centreX, int centreY, ImageTarget& image) {
+int PaintDepthTruth(const Mesh& mesh, std::span<const Vertex> turned, double viewScale, int centreX,
+                    int centreY, ImageTarget& image) {
     Canvas canvas = StartPicture(viewScale, centreX, centreY, image);
     std::vector<Vertex> at;
     const std::size_t vertexCount = std::min(turned.size(), mesh.Vertices.size());
@@ -215,24 +209,22 @@ int PaintDepthTruth(const Mesh& mesh, std::span<const Vertex> turned, double vie
             }
             at.push_back(turned[static_cast<std::size_t>(c)]);
         }
-        const auto pixelOf = [&] {
-            return PixelOf(PaletteColour(static_cast<std::int16_t>(
-                std::clamp<std::int32_t>(face.Colour, std::numeric_limits<std::int16_t>::min(),
-                                         std::numeric_limits<std::int16_t>::max()))));
-        };
-        PaintFace(at, pixelOf, FillRule::Nonzero, canvas);
+        PaintFace(
+            at, [&] { return PixelOf(PaletteColour(face.Colour)); }, FillRule::Nonzero, canvas);
     }
-    return Area(canvas);
+    return canvas.Area;
 }
 
-int WrongInteriorPixels(const ImageTarget& frame, const ImageTarget& truth) {
+int WrongInteriorPixels(const ImageTarget& frame, const ImageTarget& truth,
+                        std::span<const std::uint8_t> counted) {
     assert(frame.Width() == truth.Width() && frame.Height() == truth.Height());
+    assert(counted.empty() || counted.size() == std::size_t(frame.Width()) * frame.Height());
     const int width = frame.Width();
     const auto differs = [&](int x, int y) { return frame.At(x, y) != truth.At(x, y); };
     int wrong = 0;
     for (int y = 1; y + 1 < frame.Height(); ++y) {
         for (int x = 1; x + 1 < width; ++x) {
-            bool all = true;
+            bool all = counted.empty() || counted[std::size_t(y) * width + x] != 0;
             for (int dy = -1; dy <= 1 && all; ++dy) {
                 for (int dx = -1; dx <= 1 && all; ++dx) {
                     all = differs(x + dx, y + dy);

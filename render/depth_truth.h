@@ -5,6 +5,7 @@
 #include "model/mesh.h"
 #include "model/model_store.h"
 
+#include <cstdint>
 #include <span>
 
 namespace kyrolane {
@@ -31,7 +32,9 @@ int PaintDepthTruth(const Mesh& mesh, std::span<const Vertex> turned, double vie
 
 // The pixels inside the image's one-pixel border where `frame` shows another colour than
 // `truth` and so do all eight neighbours: a difference along an edge, where the two
-// rasterize a boundary a pixel apart, never counts. The images are of one size.
-int WrongInteriorPixels(const ImageTarget& frame, const ImageTarget& truth);
+// rasterize a boundary a pixel apart, never counts. The images are of one size. Where
+// `counted` is not empty (one byte a pixel, row by row), only pixels it marks count.
+int WrongInteriorPixels(const ImageTarget& frame, const ImageTarget& truth,
+                        std::span<const std::uint8_t> counted = {});
 
 } // namespace kyrolane

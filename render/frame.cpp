@@ -1,21 +1,32 @@
 #include "frame.h"
 
-#include "detail/face_colour.h"
 #include "detail/shape_tools.h"
 #include "gdi_layer.h"
+#include "palette.h"
 
 #include "base/error.h"
 #include "model/view.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace kyrolane {
 
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface) {
+    // From the second frame on the bitmap is selected already; what it displaces is dropped.
+    [[maybe_unused]] const ObjectHandle displaced =
+        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
+    assert(displaced.Kind == ObjectKind::Bitmap);
     const detail::ShapeTools tools(gdi, surface.BufferDC, BackgroundFill, BackgroundBorder);
     [[maybe_unused]] const bool painted =
         gdi.Rectangle(surface.BufferDC, 0, 0, FrameWidth, FrameHeight);
     assert(painted);
+}
+
+void ShowBuffer(Gdi& gdi, const DrawingSurface& surface) {
+    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
+                                                   surface.BufferDC, 0, 0, SRCCOPY);
+    assert(shown);
 }
 
 namespace {
@@ -45,7 +56,7 @@ void GatherCorners(DrawingSurface& surface, const ModelStore& store, double view
 
 void DrawFace(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, double viewScale,
               int face) {
-    const Colour colour = detail::FaceColour(store, face);
+    const Colour colour = FaceColour(store, face);
     const detail::ShapeTools tools(gdi, surface.BufferDC, colour, colour);
     GatherCorners(surface, store, viewScale, face);
     // A face of fewer than two corners paints nothing, and Polygon says so: its result
@@ -93,24 +104,57 @@ void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture) {
 // A face that fails leaves the frame unfinished and uncopied: the picture keeps the last
 // whole frame.
 void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
-    // From the second frame on the bitmap is selected already; what it displaces is dropped.
-    [[maybe_unused]] const ObjectHandle displaced =
-        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
-    assert(displaced.Kind == ObjectKind::Bitmap);
     StartFrame(surface);
     DrawBackground(gdi, surface);
     EachFace(store, order, [&](int face) { DrawFace(gdi, surface, store, order.ViewScale, face); });
-    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
-                                                   surface.BufferDC, 0, 0, SRCCOPY);
-    assert(shown);
+    ShowBuffer(gdi, surface);
 }
 
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order) {
     StartFrame(surface);
     EachFace(store, order, [&](int face) {
-        static_cast<void>(detail::FaceColour(store, face));
+        static_cast<void>(FaceColour(store, face));
         GatherCorners(surface, store, order.ViewScale, face);
     });
+}
+
+void PixelBox::Take(Point p) {
+    const int x = std::clamp(p.x, 0, FrameWidth - 1);
+    const int y = std::clamp(p.y, 0, FrameHeight - 1);
+    if (Empty()) {
+        *this = {x, y, x + 1, y + 1};
+        return;
+    }
+    Left = std::min(Left, x);
+    Top = std::min(Top, y);
+    Right = std::max(Right, x + 1);
+    Bottom = std::max(Bottom, y + 1);
+}
+
+PixelBox Union(const PixelBox& a, const PixelBox& b) {
+    if (a.Empty()) {
+        return b;
+    }
+    if (b.Empty()) {
+        return a;
+    }
+    return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+            std::max(a.Bottom, b.Bottom)};
+}
+
+// A polygon's fill and outline lie within the least and greatest x and y of its points,
+// both included, and every face's points are its corners' pixels.
+PixelBox FacesBox(const DrawingSurface& surface) {
+    PixelBox box;
+    if (surface.Frame == 0) {
+        return box;
+    }
+    for (int v = 0; v <= MaxVertices; ++v) {
+        if (surface.VertexFrames[v] == surface.Frame) {
+            box.Take(surface.VertexPixels[v]);
+        }
+    }
+    return box;
 }
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface) {

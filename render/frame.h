@@ -43,9 +43,33 @@ void DrawFrame(Gdi& gdi, DrawingSurface& surface, const ModelStore& store, const
 // painting or showing anything: for a check that looks at only some frames of a spin.
 void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrder& order);
 
+// A box of the picture, half-open: columns Left..Right-1 of rows Top..Bottom-1.
+struct PixelBox {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    bool Empty() const { return Left >= Right || Top >= Bottom; }
+    // Grown to hold pixel p, cropped to the picture (the box of cropped pixels is the
+    // cropped box of the pixels, or a pixel at its edge when they all lie outside it).
+    void Take(Point p);
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// The least box that holds both.
+PixelBox Union(const PixelBox& a, const PixelBox& b);
+
+// A box, within the picture, that holds every pixel that the surface's last frame
+// (DrawFrame, or CheckFrame) painted over its background: the box of the corners' pixels
+// it found. Empty before the first frame.
+PixelBox FacesBox(const DrawingSurface& surface);
+
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface);
-// The background alone into the back buffer: the fill inside its one-pixel ring, as every
-// frame starts (a mesh's frame too).
+// How every frame starts and ends (a mesh's frame too): the back buffer selected into its
+// context and the background painted into it, the fill inside its one-pixel ring; then
+// the whole buffer copied to the picture in one block.
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface);
+void ShowBuffer(Gdi& gdi, const DrawingSurface& surface);
 
 } // namespace kyrolane

@@ -34,27 +34,17 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-// Handles: 0 is "none"; any other value names a live slot of its table.
-struct WindowHandle {
+// Handles: 0 is "none"; any other value names a live slot of its table. Each kind of
+// object has a handle type of its own, so that one cannot be passed for another.
+template <typename Kind> struct Handle {
     std::uint16_t Id = 0;
-    friend bool operator==(WindowHandle, WindowHandle) = default;
+    friend bool operator==(Handle, Handle) = default;
 };
-struct DcHandle {
-    std::uint16_t Id = 0;
-    friend bool operator==(DcHandle, DcHandle) = default;
-};
-struct BitmapHandle {
-    std::uint16_t Id = 0;
-    friend bool operator==(BitmapHandle, BitmapHandle) = default;
-};
-struct BrushHandle {
-    std::uint16_t Id = 0;
-    friend bool operator==(BrushHandle, BrushHandle) = default;
-};
-struct PenHandle {
-    std::uint16_t Id = 0;
-    friend bool operator==(PenHandle, PenHandle) = default;
-};
+using WindowHandle = Handle<struct WindowTag>;
+using DcHandle = Handle<struct DcTag>;
+using BitmapHandle = Handle<struct BitmapTag>;
+using BrushHandle = Handle<struct BrushTag>;
+using PenHandle = Handle<struct PenTag>;
 
 enum class ObjectKind : std::uint8_t { None, Bitmap, Brush, Pen };
 

@@ -15,14 +15,14 @@ namespace kyrolane {
 
 namespace {
 
-// Moves the selection of a brush or pen in one context from `current` to `wanted`.
+// Moves the selection of a bitmap, brush or pen in one context from `current` to `wanted`.
 template <typename Table>
-bool ReplaceTool(Table& tools, std::uint16_t& current, std::uint16_t wanted) {
-    auto* next = tools.Find(wanted);
+bool Reselect(Table& table, std::uint16_t& current, std::uint16_t wanted) {
+    auto* next = table.Find(wanted);
     if (next == nullptr) {
         return false;
     }
-    --tools.Find(current)->Selections;
+    --table.Find(current)->Selections;
     ++next->Selections;
     current = wanted;
     return true;
@@ -52,30 +52,77 @@ struct Gdi::Tables {
         std::uint16_t Brush = 0;
         std::uint16_t Pen = 0;
     };
+    // A stock object belongs to the layer: never counted as live, never deleted.
     struct BitmapSlot {
         detail::DeferredBitmap Pixels;
         int Selections = 0;
+        bool Stock = false;
     };
     // A pen or a brush: the pixel it paints, none for the null ones.
     struct ToolSlot {
         std::optional<std::uint32_t> Pixel;
         int Selections = 0;
+        bool Stock = false;
     };
 
     static constexpr int StockBitmaps = 1;
     static constexpr int StockBrushes = 2;
     static constexpr int StockPens = 2;
 
-    DcHandle AddDc(DcSlot dc);
-    void Unselect(const DcSlot& dc);
-    // The bitmap that a memory context draws into; null for a window context.
-    detail::DeferredBitmap* BitmapOf(const DcSlot& dc);
-    detail::Canvas CanvasOf(const DcSlot& dc);
-    ShapeStyle StyleOf(const DcSlot& dc) const;
-    bool IsStock(ObjectHandle object) const;
-    int Live(ObjectKind kind) const;
+    DcHandle AddDc(DcSlot dc) {
+        const std::uint16_t id = dcs.Add(dc);
+        if (id != 0) {
+            CountSelections(dc, 1);
+        }
+        return DcHandle{id};
+    }
+    // The objects selected into a context counted in (by 1) or out (by -1).
+    void CountSelections(const DcSlot& dc, int by) {
+        if (dc.Bitmap != 0) {
+            bitmaps.Find(dc.Bitmap)->Selections += by;
+        }
+        brushes.Find(dc.Brush)->Selections += by;
+        pens.Find(dc.Pen)->Selections += by;
+    }
+
+    // The bitmap that a memory context draws into, null for a window context. A memory
+    // context always has a live bitmap: a selected bitmap cannot be deleted.
+    detail::DeferredBitmap* BitmapOf(const DcSlot& dc) {
+        return dc.Window != 0 ? nullptr : &bitmaps.Find(dc.Bitmap)->Pixels;
+    }
+    // A window's contexts end with the window, so a window context's target is live too.
+    detail::Canvas CanvasOf(const DcSlot& dc) {
+        if (dc.Window != 0) {
+            return detail::Canvas(*windows.Find(dc.Window)->Target);
+        }
+        return bitmaps.Find(dc.Bitmap)->Pixels.Pixels();
+    }
+    ShapeStyle StyleOf(const DcSlot& dc) const {
+        return ShapeStyle{brushes.Find(dc.Brush)->Pixel, pens.Find(dc.Pen)->Pixel};
+    }
+
+    // f(table, stock objects in it) for the table of the kind; `none` for no kind.
+    template <typename Result, typename F> Result ByKind(ObjectKind kind, Result none, F&& f) {
+        switch (kind) {
+        case ObjectKind::Bitmap:
+            return f(bitmaps, StockBitmaps);
+        case ObjectKind::Brush:
+            return f(brushes, StockBrushes);
+        case ObjectKind::Pen:
+            return f(pens, StockPens);
+        case ObjectKind::None:
+            break;
+        }
+        return none;
+    }
+    int Live(ObjectKind kind) {
+        return ByKind(kind, 0, [](const auto& table, int stock) { return table.Live() - stock; });
+    }
     // The peak of live objects of the kind just made.
-    void NotePeaks(ObjectKind kind);
+    void NotePeaks(ObjectKind kind) {
+        int& peak = peaks[static_cast<std::size_t>(kind)];
+        peak = std::max(peak, Live(kind));
+    }
 
     detail::HandleTable<WindowSlot, MaxWindows> windows;
     detail::HandleTable<DcSlot, MaxDCs> dcs;
@@ -84,9 +131,9 @@ struct Gdi::Tables {
     detail::HandleTable<ToolSlot, MaxPens + StockPens> pens;
     std::uint16_t stockBitmap = 0;
     std::uint16_t whiteBrush = 0;
-    std::uint16_t nullBrush = 0;
     std::uint16_t blackPen = 0;
-    std::uint16_t nullPen = 0;
+    // The stock objects in the order of StockObject.
+    std::array<ObjectHandle, 4> stock{};
     // The peaks of live objects, by kind.
     std::array<int, 4> peaks{};
 };
@@ -95,11 +142,12 @@ struct Gdi::Tables {
 // classic calls have it, so that what SelectObject displaces can always be put back.
 Gdi::Gdi() : tables(std::make_unique<Tables>()) {
     Tables& t = *tables;
-    t.stockBitmap = t.bitmaps.Add(Tables::BitmapSlot{detail::DeferredBitmap(1, 1), 0});
-    t.whiteBrush = t.brushes.Add(Tables::ToolSlot{PixelOf({255, 255, 255}), 0});
-    t.nullBrush = t.brushes.Add(Tables::ToolSlot{std::nullopt, 0});
-    t.blackPen = t.pens.Add(Tables::ToolSlot{PixelOf({0, 0, 0}), 0});
-    t.nullPen = t.pens.Add(Tables::ToolSlot{std::nullopt, 0});
+    t.stockBitmap = t.bitmaps.Add(Tables::BitmapSlot{detail::DeferredBitmap(1, 1), 0, true});
+    t.whiteBrush = t.brushes.Add(Tables::ToolSlot{PixelOf({255, 255, 255}), 0, true});
+    const BrushHandle nullBrush{t.brushes.Add(Tables::ToolSlot{std::nullopt, 0, true})};
+    t.blackPen = t.pens.Add(Tables::ToolSlot{PixelOf({0, 0, 0}), 0, true});
+    const PenHandle nullPen{t.pens.Add(Tables::ToolSlot{std::nullopt, 0, true})};
+    t.stock = {BrushHandle{t.whiteBrush}, nullBrush, PenHandle{t.blackPen}, nullPen};
 }
 
 Gdi::~Gdi() = default;
@@ -115,17 +163,12 @@ void Gdi::DestroyWindowTarget(WindowHandle window) {
     if (t.windows.Find(window.Id) == nullptr) {
         return;
     }
-    std::array<std::uint16_t, MaxDCs> bound{};
-    std::size_t count = 0;
     t.dcs.ForEach([&](std::uint16_t id, const Tables::DcSlot& dc) {
         if (dc.Window == window.Id) {
-            bound[count++] = id;
+            t.CountSelections(dc, -1);
+            t.dcs.Remove(id);
         }
     });
-    for (std::size_t i = 0; i < count; ++i) {
-        t.Unselect(*t.dcs.Find(bound[i]));
-        t.dcs.Remove(bound[i]);
-    }
     t.windows.Remove(window.Id);
 }
 
@@ -141,7 +184,7 @@ int Gdi::ReleaseDC(WindowHandle window, DcHandle dc) {
     if (slot == nullptr || slot->Window == 0 || slot->Window != window.Id) {
         return 0;
     }
-    tables->Unselect(*slot);
+    tables->CountSelections(*slot, -1);
     tables->dcs.Remove(dc.Id);
     return 1;
 }
@@ -159,7 +202,7 @@ bool Gdi::DeleteDC(DcHandle dc) {
     if (slot == nullptr || slot->Window != 0) {
         return false;
     }
-    tables->Unselect(*slot);
+    tables->CountSelections(*slot, -1);
     return tables->dcs.Remove(dc.Id);
 }
 
@@ -186,29 +229,23 @@ ObjectHandle Gdi::SelectObject(DcHandle dc, ObjectHandle object) {
     }
     switch (object.Kind) {
     case ObjectKind::Bitmap: {
-        Tables::BitmapSlot* next = t.bitmaps.Find(object.Id);
-        // A window context draws into its window, and a bitmap is in one context at most.
-        if (slot->Window != 0 || next == nullptr) {
+        const Tables::BitmapSlot* next = t.bitmaps.Find(object.Id);
+        // A window context draws into its window, and a bitmap but the stock one is in one
+        // context at most.
+        if (slot->Window != 0 || (next != nullptr && object.Id != slot->Bitmap &&
+                                  next->Selections > 0 && !next->Stock)) {
             return {};
         }
         const BitmapHandle old{slot->Bitmap};
-        if (object.Id != slot->Bitmap) {
-            if (next->Selections > 0 && object.Id != t.stockBitmap) {
-                return {};
-            }
-            --t.bitmaps.Find(slot->Bitmap)->Selections;
-            ++next->Selections;
-            slot->Bitmap = object.Id;
-        }
-        return old;
+        return Reselect(t.bitmaps, slot->Bitmap, object.Id) ? ObjectHandle(old) : ObjectHandle{};
     }
     case ObjectKind::Brush: {
         const BrushHandle old{slot->Brush};
-        return ReplaceTool(t.brushes, slot->Brush, object.Id) ? ObjectHandle(old) : ObjectHandle{};
+        return Reselect(t.brushes, slot->Brush, object.Id) ? ObjectHandle(old) : ObjectHandle{};
     }
     case ObjectKind::Pen: {
         const PenHandle old{slot->Pen};
-        return ReplaceTool(t.pens, slot->Pen, object.Id) ? ObjectHandle(old) : ObjectHandle{};
+        return Reselect(t.pens, slot->Pen, object.Id) ? ObjectHandle(old) : ObjectHandle{};
     }
     case ObjectKind::None:
         break;
@@ -233,41 +270,16 @@ PenHandle Gdi::CreatePen(int style, int width, Colour colour) {
 }
 
 ObjectHandle Gdi::GetStockObject(StockObject object) const {
-    switch (object) {
-    case StockObject::WhiteBrush:
-        return BrushHandle{tables->whiteBrush};
-    case StockObject::NullBrush:
-        return BrushHandle{tables->nullBrush};
-    case StockObject::BlackPen:
-        return PenHandle{tables->blackPen};
-    case StockObject::NullPen:
-        return PenHandle{tables->nullPen};
-    }
-    return {};
+    return tables->stock[static_cast<std::size_t>(object)];
 }
 
 // An object still selected into a context is refused: the context would be left with
 // nothing to draw with.
 bool Gdi::DeleteObject(ObjectHandle object) {
-    Tables& t = *tables;
-    if (t.IsStock(object)) {
-        return false;
-    }
-    const auto unselected = [&](auto& table) {
+    return tables->ByKind(object.Kind, false, [&](auto& table, int) {
         const auto* slot = table.Find(object.Id);
-        return slot != nullptr && slot->Selections == 0 && table.Remove(object.Id);
-    };
-    switch (object.Kind) {
-    case ObjectKind::Bitmap:
-        return unselected(t.bitmaps);
-    case ObjectKind::Brush:
-        return unselected(t.brushes);
-    case ObjectKind::Pen:
-        return unselected(t.pens);
-    case ObjectKind::None:
-        break;
-    }
-    return false;
+        return slot != nullptr && !slot->Stock && slot->Selections == 0 && table.Remove(object.Id);
+    });
 }
 
 bool Gdi::Rectangle(DcHandle dc, int left, int top, int right, int bottom) {
@@ -359,81 +371,10 @@ void Gdi::ResetPeaks() {
 // changes no pixel that anything can see.
 const std::uint32_t* Gdi::BitmapRow(BitmapHandle bitmap, int y) const {
     Tables::BitmapSlot* slot = tables->bitmaps.Find(bitmap.Id);
-    if (slot == nullptr || bitmap.Id == tables->stockBitmap || y < 0 ||
-        y >= slot->Pixels.Height()) {
+    if (slot == nullptr || slot->Stock || y < 0 || y >= slot->Pixels.Height()) {
         return nullptr;
     }
     return slot->Pixels.Row(y);
-}
-
-DcHandle Gdi::Tables::AddDc(DcSlot dc) {
-    const std::uint16_t id = dcs.Add(dc);
-    if (id != 0) {
-        if (dc.Bitmap != 0) {
-            ++bitmaps.Find(dc.Bitmap)->Selections;
-        }
-        ++brushes.Find(dc.Brush)->Selections;
-        ++pens.Find(dc.Pen)->Selections;
-    }
-    return DcHandle{id};
-}
-
-void Gdi::Tables::Unselect(const DcSlot& dc) {
-    if (dc.Bitmap != 0) {
-        --bitmaps.Find(dc.Bitmap)->Selections;
-    }
-    --brushes.Find(dc.Brush)->Selections;
-    --pens.Find(dc.Pen)->Selections;
-}
-
-// A memory context always has a live bitmap: a selected bitmap cannot be deleted.
-detail::DeferredBitmap* Gdi::Tables::BitmapOf(const DcSlot& dc) {
-    return dc.Window != 0 ? nullptr : &bitmaps.Find(dc.Bitmap)->Pixels;
-}
-
-// A window's contexts end with the window, so a window context's target is live too.
-detail::Canvas Gdi::Tables::CanvasOf(const DcSlot& dc) {
-    if (dc.Window != 0) {
-        return detail::Canvas(*windows.Find(dc.Window)->Target);
-    }
-    return bitmaps.Find(dc.Bitmap)->Pixels.Pixels();
-}
-
-ShapeStyle Gdi::Tables::StyleOf(const DcSlot& dc) const {
-    return ShapeStyle{brushes.Find(dc.Brush)->Pixel, pens.Find(dc.Pen)->Pixel};
-}
-
-bool Gdi::Tables::IsStock(ObjectHandle object) const {
-    switch (object.Kind) {
-    case ObjectKind::Bitmap:
-        return object.Id == stockBitmap;
-    case ObjectKind::Brush:
-        return object.Id == whiteBrush || object.Id == nullBrush;
-    case ObjectKind::Pen:
-        return object.Id == blackPen || object.Id == nullPen;
-    case ObjectKind::None:
-        break;
-    }
-    return false;
-}
-
-int Gdi::Tables::Live(ObjectKind kind) const {
-    switch (kind) {
-    case ObjectKind::Bitmap:
-        return bitmaps.Live() - StockBitmaps;
-    case ObjectKind::Brush:
-        return brushes.Live() - StockBrushes;
-    case ObjectKind::Pen:
-        return pens.Live() - StockPens;
-    case ObjectKind::None:
-        break;
-    }
-    return 0;
-}
-
-void Gdi::Tables::NotePeaks(ObjectKind kind) {
-    int& peak = peaks[static_cast<std::size_t>(kind)];
-    peak = std::max(peak, Live(kind));
 }
 
 } // namespace kyrolane

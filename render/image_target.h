@@ -2,6 +2,9 @@
 
 #include "gdi.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,15 +14,20 @@ namespace kyrolane {
 // tool. The pixels are allocated once, when it is made.
 class ImageTarget final : public PixelTarget {
 public:
-    ImageTarget(int width, int height, std::uint32_t fill = PixelOf({0, 0, 0}));
+    ImageTarget(int width, int height, std::uint32_t fill = PixelOf({0, 0, 0}))
+        : width(std::max(width, 0)), height(std::max(height, 0)),
+          pixels(static_cast<std::size_t>(this->width) * this->height, fill) {}
 
     int Width() const override { return width; }
     int Height() const override { return height; }
-    std::uint32_t* Row(int y) override;
-    const std::uint32_t* Row(int y) const;
+    std::uint32_t* Row(int y) override {
+        assert(y >= 0 && y < height);
+        return pixels.data() + static_cast<std::size_t>(y) * width;
+    }
+    const std::uint32_t* Row(int y) const { return const_cast<ImageTarget*>(this)->Row(y); }
     std::uint32_t At(int x, int y) const { return Row(y)[x]; }
     void Set(int x, int y, std::uint32_t pixel) { Row(y)[x] = pixel; }
-    void Fill(std::uint32_t pixel);
+    void Fill(std::uint32_t pixel) { std::fill(pixels.begin(), pixels.end(), pixel); }
 
     void Changed() override { ++changes; }
     // How many block copies have reported a change.

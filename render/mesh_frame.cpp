@@ -8,22 +8,8 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 
 namespace kyrolane {
-
-namespace {
-
-Colour PieceColour(const PaintPiece& piece) {
-    // Outside the 16-bit range the palette's own error names the colour as it is clamped;
-    // a mesh's colours are palette numbers once it is loaded, so this is a fault's path.
-    const std::int32_t colour =
-        std::clamp<std::int32_t>(piece.Colour, std::numeric_limits<std::int16_t>::min(),
-                                 std::numeric_limits<std::int16_t>::max());
-    return PaletteColour(static_cast<std::int16_t>(colour));
-}
-
-} // namespace
 
 void MeshFrame::Prepare(const PaintOrder& order, std::size_t vertexCount) {
     Order.assign(order.Pieces().size(), 0);
@@ -42,10 +28,6 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
                    std::span<const Vertex> turned, const PaintOrder& order, double viewScale) {
     assert(frame.Order.size() >= order.Pieces().size());
     assert(turned.size() >= frame.VertexPixels.size());
-    // From the second frame on the bitmap is selected already; what it displaces is dropped.
-    [[maybe_unused]] const ObjectHandle displaced =
-        gdi.SelectObject(surface.BufferDC, surface.BufferBitmap);
-    assert(displaced.Kind == ObjectKind::Bitmap);
     // Every used vertex's pixel at once, in the order they are stored: the pieces visit
     // their corners all over the table, and would wait on memory for each one.
     for (const std::int32_t v : frame.UsedVertices) {
@@ -59,7 +41,7 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
     const std::span<const std::int32_t> corners = order.Corners();
     for (const std::int32_t p : backToFront) {
         const PaintPiece& piece = order.Pieces()[static_cast<std::size_t>(p)];
-        const Colour colour = PieceColour(piece);
+        const Colour colour = PaletteColour(piece.Colour);
         const detail::ShapeTools tools(gdi, surface.BufferDC, colour, colour);
         for (std::int32_t k = 0; k < piece.Count; ++k) {
             frame.PiecePoints[static_cast<std::size_t>(k)] = frame.VertexPixels[static_cast<std::size_t>(
@@ -69,9 +51,16 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
         // result is not looked at.
         static_cast<void>(gdi.Polygon(surface.BufferDC, frame.PiecePoints.data(), piece.Count));
     }
-    [[maybe_unused]] const bool shown = gdi.BitBlt(surface.ScreenDC, 0, 0, FrameWidth, FrameHeight,
-                                                   surface.BufferDC, 0, 0, SRCCOPY);
-    assert(shown);
+    ShowBuffer(gdi, surface);
+}
+
+// Every piece's corners are used vertices' pixels.
+PixelBox FacesBox(const MeshFrame& frame) {
+    PixelBox box;
+    for (const std::int32_t v : frame.UsedVertices) {
+        box.Take(frame.VertexPixels[static_cast<std::size_t>(v)]);
+    }
+    return box;
 }
 
 } // namespace kyrolane

@@ -284,27 +284,18 @@ bool ConvexRows::Trace(int width, int height, const Point* points, int count) {
     if (count < 3) {
         return false;
     }
-    std::int32_t left = points[0].x;
-    std::int32_t right = points[0].x;
-    std::int32_t top = points[0].y;
-    std::int32_t bottom = points[0].y;
-    for (int i = 1; i < count; ++i) {
-        left = std::min(left, points[i].x);
-        right = std::max(right, points[i].x);
-        top = std::min(top, points[i].y);
-        bottom = std::max(bottom, points[i].y);
-    }
-    if (left < 0 || top < 0 || right >= width || bottom >= height || bottom - top >= MaxRows ||
-        !ConvexOutline(points, count)) {
+    const PointsBox box = BoxOf(points, count);
+    if (box.Left < 0 || box.Top < 0 || box.Right >= width || box.Bottom >= height ||
+        box.Bottom - box.Top >= MaxRows || !ConvexOutline(points, count)) {
         return false;
     }
-    first = top;
-    last = bottom;
-    std::fill(spans, spans + (bottom - top + 1),
+    first = static_cast<int>(box.Top);
+    last = static_cast<int>(box.Bottom);
+    std::fill(spans, spans + (last - first + 1),
               ColumnSpan{std::numeric_limits<std::int16_t>::max(),
                          std::numeric_limits<std::int16_t>::min()});
     for (int i = 0; i < count; ++i) {
-        TraceEdge(spans, top, points[i], points[i + 1 < count ? i + 1 : 0]);
+        TraceEdge(spans, first, points[i], points[i + 1 < count ? i + 1 : 0]);
     }
     return true;
 }
@@ -341,23 +332,15 @@ FaceRuns::FaceRuns(int top, int rows) : top(top), rows(rows) {
 void FaceRuns::Finish() {
     for (int r = 0; r < rows; ++r) {
         auto& row = pieces[static_cast<std::size_t>(r)];
-        const int n = counts[static_cast<std::size_t>(r)];
-        for (int i = 1; i < n; ++i) {
-            const ColumnSpan piece = row[static_cast<std::size_t>(i)];
-            int j = i;
-            for (; j > 0 && row[static_cast<std::size_t>(j - 1)].Left > piece.Left; --j) {
-                row[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>(j - 1)];
-            }
-            row[static_cast<std::size_t>(j)] = piece;
-        }
+        const auto end = row.begin() + counts[static_cast<std::size_t>(r)];
+        std::sort(row.begin(), end, [](ColumnSpan a, ColumnSpan b) { return a.Left < b.Left; });
         int kept = 0;
-        for (int i = 0; i < n; ++i) {
-            const ColumnSpan piece = row[static_cast<std::size_t>(i)];
-            if (kept > 0 && piece.Left <= row[static_cast<std::size_t>(kept - 1)].End) {
-                ColumnSpan& last = row[static_cast<std::size_t>(kept - 1)];
-                last.End = std::max(last.End, piece.End);
+        for (auto piece = row.begin(); piece != end; ++piece) {
+            ColumnSpan* const last = kept > 0 ? &row[static_cast<std::size_t>(kept - 1)] : nullptr;
+            if (last != nullptr && piece->Left <= last->End) {
+                last->End = std::max(last->End, piece->End);
             } else {
-                row[static_cast<std::size_t>(kept++)] = piece;
+                row[static_cast<std::size_t>(kept++)] = *piece;
             }
         }
         counts[static_cast<std::size_t>(r)] = kept;

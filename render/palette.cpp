@@ -1,7 +1,5 @@
 #include "palette.h"
 
-#include "detail/face_colour.h"
-
 #include "base/error.h"
 
 #include <cstdint>
@@ -13,7 +11,7 @@ namespace kyrolane {
 // Bit 0 of n is blue, bit 1 green, bit 2 red; a set bit gives 128, or 255 with bit 3.
 // 7 and 8 break the rule: by the bits 7 would be (128, 128, 128) and 8 a second black,
 // and the palette has light grey and dark grey there instead.
-Colour PaletteColour(std::int16_t n) {
+Colour PaletteColour(std::int32_t n) {
     if (n < 0 || n > 15) {
         throw Error(ErrorKind::InvalidColour,
                     "colour " + std::to_string(n) + " has no palette entry (0..15)");
@@ -32,11 +30,9 @@ Colour PaletteColour(std::int16_t n) {
 void CheckFaceColours(const ModelStore& store) {
     const int faceCount = store.FaceCount;
     for (int f = 1; f <= faceCount; ++f) {
-        detail::FaceColour(store, f);
+        FaceColour(store, f);
     }
 }
-
-namespace detail {
 
 Colour FaceColour(const ModelStore& store, int face) {
     const std::int32_t colour = store.Faces[face].Colour;
@@ -53,7 +49,5 @@ Colour FaceColour(const ModelStore& store, int face) {
         throw;
     }
 }
-
-} // namespace detail
 
 } // namespace kyrolane

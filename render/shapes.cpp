@@ -1,10 +1,17 @@
+#include "detail/line_steps.h"
 #include "detail/rasterizer.h"
 
 #include <array>
 #include <cassert>
+#include <cstdint>
 #include <utility>
 
 namespace kyrolane {
+
+void detail::DrawLine(const Canvas& canvas, Point a, Point b, std::uint32_t pixel) {
+    CanvasPainter sink(canvas, pixel);
+    pen::TraceLine(canvas, a, b, sink);
+}
 
 void PaintPolygon(const detail::Canvas& canvas, const Point* points, int count,
                   const ShapeStyle& style) {

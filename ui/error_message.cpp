@@ -1,12 +1,10 @@
 #include "error_message.h"
 
+#include "app/error_words.h"
 #include "base/escape.h"
-
-#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace kyrolane {
 
@@ -23,29 +21,6 @@ QString Shown(const std::string& bytes) {
 
 QString Quoted(const QString& text) {
     return QStringLiteral("«%1»").arg(text);
-}
-
-// «не удаётся открыть файл «/полный/путь»: нет такого файла», with every place looked in
-// when there was more than one.
-QString CannotOpenMessage(const Error& error) {
-    const QString reason = Text(ReasonWords(error.Reason(), Language::Russian));
-    QString why = reason.isEmpty() ? Shown(error.Detail())
-                  : error.Reason() == OpenFailure::Other
-                      ? QStringLiteral("%1 (%2)").arg(reason, Shown(error.Detail()))
-                      : reason;
-    QString text = Text(KindWords(ErrorKind::CannotOpen, Language::Russian));
-    if (error.Tried().size() > 1) {
-        QStringList places;
-        for (const std::string& place : error.Tried()) {
-            places.append(Quoted(Shown(place)));
-        }
-        return text + QStringLiteral(" %1: %2 ни в одном из мест: %3")
-                          .arg(Quoted(Shown(error.Place().File)), why, places.join(", "));
-    }
-    // Made absolute on the bytes of the name, which a QString might not hold.
-    const std::filesystem::path path =
-        std::filesystem::absolute(error.Place().File).lexically_normal();
-    return text + QStringLiteral(" %1: %2").arg(Quoted(Shown(path.string())), why);
 }
 
 // Why a file could not be written, in the window's words.
@@ -90,31 +65,7 @@ QString WrongExtensionMessage(const std::string& path, std::string_view extensio
 }
 
 QString ErrorMessage(const Error& error) {
-    if (error.Kind() == ErrorKind::CannotOpen && error.Place().Known()) {
-        QString text = CannotOpenMessage(error);
-        text[0] = text[0].toUpper();
-        return text;
-    }
-    const FilePlace& place = error.Place();
-    QString text;
-    if (place.Known()) {
-        text = QStringLiteral("Файл %1").arg(Quoted(Shown(place.File)));
-        if (place.Line > 0) {
-            text += QStringLiteral(", строка %1, столбец %2").arg(place.Line).arg(place.Column);
-        }
-    } else {
-        text = QStringLiteral("Ошибка");
-    }
-    const std::string item = ItemWords(error.What(), Language::Russian);
-    if (!item.empty()) {
-        text += QStringLiteral(" (%1)").arg(Text(item));
-    }
-    text += QStringLiteral(": ") + Text(KindWords(error.Kind(), Language::Russian));
-    // The text the file holds where a number was due, as the command-line tool shows it.
-    if (!error.Found().empty()) {
-        text += QStringLiteral(" ") + Quoted(Shown(error.Found()));
-    }
-    return text;
+    return Text(ErrorWords(error));
 }
 
 QString FollowingErrors(int count, const QString& last) {

@@ -9,10 +9,7 @@
 
 namespace kyrolane {
 
-// The window's wording of an error, in Russian like the rest of the window: the file,
-// for a place inside it the line and column, the item, and the kind, e.g.
-// «Файл «куб.txt», строка 3, столбец 7 (вершина 2, z): неверное число». The file's name
-// is escaped (base/escape.h): a name may hold any bytes.
+// The window's wording of an error: its words in app/error_words.h, as a QString.
 QString ErrorMessage(const Error& error);
 
 // The window's wording of a file that could not be saved: «Не удаётся записать файл

@@ -2,8 +2,8 @@
 // it paints into, behind a few C functions that the page's script calls. The page owns
 // the clock and the controls; everything here runs the viewer's own steps, so a frame
 // here is the frame the window and the command-line tool paint, pixel for pixel.
-#include "error_words.h"
-
+#include "app/error_words.h"
+#include "app/library.h"
 #include "app/solids.h"
 #include "app/spin_recording.h"
 #include "app/viewer.h"
@@ -16,6 +16,9 @@
 #include <wasm_simd128.h>
 #endif
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,15 +29,57 @@ namespace kyrolane::web {
 // Where the page keeps the shipped solids and the files one opens oneself.
 constexpr const char* SolidsFolder = "/solids";
 
+// The library as the page lists it, one entry a line in the library's order, five fields
+// apart by tabs: the family's title, the Russian and the English name, the catalogue
+// numbers, and the entry's file, which the page fetches from its library folder.
+std::string LibraryListing() {
+    std::string listing;
+    for (const LibraryEntry& entry : Library()) {
+        listing += std::string(FamilyTitle(entry.Family)) + '\t' + std::string(entry.Russian) +
+                   '\t' + std::string(entry.English) + '\t' + CatalogueNumbers(entry) + '\t' +
+                   LibraryFileName(entry) + '\n';
+    }
+    return listing;
+}
+
+// Columns Left..Right-1 of rows Top..Bottom-1 of the picture.
+constexpr PixelBox WholePicture{0, 0, FrameWidth, FrameHeight};
+
+// The canvas's bytes, R, G, B, A, as a window of the drawing layer: a block copy writes
+// the frame's own pixels into it, which the page then turns into the canvas's order
+// where they were written.
+class CanvasPixels final : public PixelTarget {
+public:
+    CanvasPixels() : pixels(std::size_t{FrameWidth} * FrameHeight) {}
+
+    int Width() const override { return FrameWidth; }
+    int Height() const override { return FrameHeight; }
+    std::uint32_t* Row(int y) override {
+        return pixels.data() + static_cast<std::ptrdiff_t>(y) * FrameWidth;
+    }
+    const std::uint32_t* Data() const { return pixels.data(); }
+
+private:
+    std::vector<std::uint32_t> pixels;
+};
+
+// The viewer paints each frame into its back buffer and copies all of it to its picture;
+// here that picture has no pixels, so the copy writes none, and the page copies from the
+// back buffer only the box where the new frame differs from the one on the canvas:
+// outside every face a solid's frame is the background, the same at every tick.
 class Page {
 public:
-    Page() : frame(FrameWidth, FrameHeight), rgba(std::size_t{FrameWidth} * FrameHeight) {
-        picture = gdi.CreateWindowTarget(frame);
+    Page() : viewerPicture(0, 0) {
+        picture = gdi.CreateWindowTarget(viewerPicture);
         CreateSurface(gdi, surface, picture);
+        canvasWindow = gdi.CreateWindowTarget(canvas);
+        canvasDC = gdi.GetDC(canvasWindow);
         viewer.SetSolidsFolders({.Chosen = {}, .Installed = SolidsFolder});
         viewer.Choose(SolidNames[0]);
     }
     ~Page() {
+        static_cast<void>(gdi.ReleaseDC(canvasWindow, canvasDC));
+        gdi.DestroyWindowTarget(canvasWindow);
         ReleaseSurface(gdi, surface);
         gdi.DestroyWindowTarget(picture);
     }
@@ -54,17 +99,21 @@ public:
         }
     }
 
-    // A tick: -1 when it failed, 1 when it painted a new picture (now in Pixels), 0 when
-    // the picture stands as it was.
+    // A tick: -1 when it failed, 1 when it painted a new picture (now in Pixels, within
+    // Changed), 0 when the picture stands as it was.
     int Tick() {
-        const int changes = frame.Changes();
+        const int changes = viewerPicture.Changes();
         if (!Run([this] { viewer.Tick(gdi, surface); })) {
             return -1;
         }
-        if (frame.Changes() == changes) {
+        if (viewerPicture.Changes() == changes) {
             return 0;
         }
-        ToRgba();
+        // A polygon's fill and outline lie within its corners' box (render/frame.h).
+        const PixelBox drawn = PaintedBox(viewer, surface);
+        changed = InFours(Union(shown, drawn));
+        shown = drawn;
+        Show(changed);
         return 1;
     }
 
@@ -75,49 +124,88 @@ public:
         });
     }
 
-    const std::vector<std::uint32_t>& Pixels() const { return rgba; }
+    const std::uint32_t* Pixels() const { return canvas.Data(); }
+    const PixelBox& Changed() const { return changed; }
     const std::vector<std::uint8_t>& Gif() const { return gif; }
     const std::string& ErrorText() const { return error; }
+    const std::string& LibraryText() const { return library; }
 
 private:
-    // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
-    // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places. The plain loop,
-    //     out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    // is the fallback; with SIMD one byte shuffle turns four pixels at once (a row is
+    // The box widened to whole fours of columns, as the byte shuffle turns them (a row is
     // 600 pixels, a whole number of fours).
-    void ToRgba() {
+    static PixelBox InFours(const PixelBox& box) {
         static_assert(FrameWidth % 4 == 0);
-        std::uint32_t* out = rgba.data();
-        for (int y = 0; y < FrameHeight; ++y, out += FrameWidth) {
-            const std::uint32_t* row = frame.Row(y);
-#if defined(__wasm_simd128__)
-            for (int x = 0; x < FrameWidth; x += 4) {
-                const v128_t p = wasm_v128_load(row + x);
-                wasm_v128_store(out + x, wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8,
-                                                            11, 14, 13, 12, 15));
-            }
-#else
-            for (int x = 0; x < FrameWidth; ++x) {
-                const std::uint32_t p = row[x];
-                out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-            }
-#endif
+        return box.Empty() ? PixelBox{}
+                           : PixelBox{box.Left & ~3, box.Top, (box.Right + 3) & ~3, box.Bottom};
+    }
+
+    // The box of the back buffer copied onto the canvas and turned into its byte order.
+    void Show(const PixelBox& box) {
+        if (box.Empty()) {
+            return;
         }
+        [[maybe_unused]] const bool copied =
+            gdi.BitBlt(canvasDC, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top,
+                       surface.BufferDC, box.Left, box.Top, SRCCOPY);
+        assert(copied);
+        for (int y = box.Top; y < box.Bottom; ++y) {
+            ToRgba(canvas.Row(y), box.Left, box.Right);
+        }
+    }
+
+    // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
+    // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places, in columns left..right-1
+    // of a row, both multiples of four. The plain loop,
+    //     row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+    // is the fallback; with SIMD one byte swizzle turns four pixels at once, sixteen a
+    // round. A swizzle, not a shuffle with the same pattern: the browser's compiler builds
+    // a shuffle's pattern afresh at every use, and takes a swizzle's from a register (half
+    // the time a pixel).
+    static void ToRgba(std::uint32_t* row, int left, int right) {
+#if defined(__wasm_simd128__)
+        const v128_t redBlue = wasm_i8x16_make(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+        const auto turn = [&](int x) {
+            wasm_v128_store(row + x, wasm_i8x16_swizzle(wasm_v128_load(row + x), redBlue));
+        };
+        int x = left;
+        for (; x + 16 <= right; x += 16) {
+            turn(x);
+            turn(x + 4);
+            turn(x + 8);
+            turn(x + 12);
+        }
+        for (; x < right; x += 4) {
+            turn(x);
+        }
+#else
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = row[x];
+            row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        }
+#endif
     }
 
     Viewer viewer;
     Gdi gdi;
-    ImageTarget frame;
+    ImageTarget viewerPicture; // no pixels: what the viewer's own copy counts its frames by
     DrawingSurface surface;
     WindowHandle picture;
-    std::vector<std::uint32_t> rgba; // the canvas's bytes: R, G, B, A
+    CanvasPixels canvas;
+    WindowHandle canvasWindow;
+    DcHandle canvasDC;
+    // Where the canvas may differ from the bare background: all of it until the first
+    // frame is shown. What the last painted tick changed, which the page puts.
+    PixelBox shown = WholePicture;
+    PixelBox changed = WholePicture;
     std::vector<std::uint8_t> gif;
     std::string error;
+    const std::string library = LibraryListing();
 };
 
 } // namespace kyrolane::web
 
 using kyrolane::web::Page;
+using kyrolane::PixelBox;
 
 // The functions the page calls; a Page is made once and lives as long as the page.
 extern "C" {
@@ -132,6 +220,11 @@ EMSCRIPTEN_KEEPALIVE int kl_solid_count() {
 
 EMSCRIPTEN_KEEPALIVE const char* kl_solid_name(int index) {
     return index >= 0 && index < kl_solid_count() ? kyrolane::SolidNames[static_cast<std::size_t>(index)] : "";
+}
+
+// The library's entries (LibraryListing).
+EMSCRIPTEN_KEEPALIVE const char* kl_library_listing(Page* page) {
+    return page->LibraryText().c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void kl_choose(Page* page, const char* entryText) {
@@ -158,7 +251,14 @@ EMSCRIPTEN_KEEPALIVE void kl_key(Page* page, int keyCode) {
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* kl_pixels(Page* page) {
-    return page->Pixels().data();
+    return page->Pixels();
+}
+
+// Four 32-bit words, left, top, right and bottom, of what the last painted tick changed, at a place that
+// stays while the page lives: the canvas needs no more than that box put.
+static_assert(sizeof(PixelBox) == 16 && sizeof(PixelBox::Left) == 4);
+EMSCRIPTEN_KEEPALIVE const PixelBox* kl_changed(Page* page) {
+    return &page->Changed();
 }
 
 // Whether a scene is on show, which saving needs.

@@ -6,6 +6,10 @@
 const TickMilliseconds = 50;
 const DragPixelsPerStep = 20;
 const ArrowCodes = { ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40 };
+// The library's files beside the page, one OFF file an entry, fetched when picked; the
+// page's own folder for them.
+const LibraryAddress = 'library/';
+const LibraryFolder = '/library';
 
 class KyrolanePage {
     constructor(module) {
@@ -21,21 +25,32 @@ class KyrolanePage {
             tick: call('kl_tick', 'number', ['number']),
             key: call('kl_key', null, ['number', 'number']),
             pixels: call('kl_pixels', 'number', ['number']),
+            changed: call('kl_changed', 'number', ['number']),
             started: call('kl_started', 'number', ['number']),
             shownPath: call('kl_shown_path', 'string', ['number']),
             recordGif: call('kl_record_gif', 'number', ['number']),
             gif: call('kl_gif', 'number', ['number']),
             gifSize: call('kl_gif_size', 'number', ['number']),
             error: call('kl_error', 'string', ['number']),
+            libraryListing: call('kl_library_listing', 'string', ['number']),
         };
         this.viewer = this.api.create();
         this.timer = null;
         this.lastSaved = null; // { name, bytes } of the last file saved, for the tests
+        this.loading = Promise.resolve(); // the library entry being opened, for the tests
+        this.libraryPicks = 0; // the last entry picked is the one opened
         this.element = (id) => document.getElementById(id);
         this.canvas = this.element('picture');
-        this.context = this.canvas.getContext('2d');
-        this.image = this.context.createImageData(600, 400);
+        // An opaque canvas takes a put as it is, with no alpha to premultiply by (a third
+        // of the time); every frame's pixel is opaque anyway. Until the first frame it shows
+        // the picture box's own background, as the window's does.
+        this.context = this.canvas.getContext('2d', { alpha: false });
+        this.context.fillStyle = getComputedStyle(this.element('pictureBox')).backgroundColor;
+        this.context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+        this.image = null; // the frame's bytes where they lie in the module's memory
+        this.changedAt = this.api.changed(this.viewer) >> 2;
         this.FillList();
+        this.FillLibrary();
         this.ConnectHandlers();
         this.OnChoose();
     }
@@ -48,11 +63,41 @@ class KyrolanePage {
         list.selectedIndex = 0;
     }
 
+    // The library's entries by their Russian names, grouped by family as the window's
+    // library groups them, each family's title with its count; the first line only names
+    // the list, and the list goes back to it once an entry is picked.
+    FillLibrary() {
+        const list = this.element('libraryList');
+        const title = new Option('Библиотека…', '');
+        title.disabled = true;
+        list.add(title);
+        this.library = [];
+        let group = null;
+        for (const line of this.api.libraryListing(this.viewer).split('\n')) {
+            if (!line) continue;
+            const [family, russian, english, numbers, file] = line.split('\t');
+            if (!group || group.dataset.family !== family) {
+                group = document.createElement('optgroup');
+                group.dataset.family = family;
+                list.append(group);
+            }
+            const option = new Option(russian, String(this.library.length));
+            option.title = numbers ? `${english} (${numbers})` : english;
+            group.append(option);
+            this.library.push({ russian, file });
+        }
+        for (const family of list.querySelectorAll('optgroup')) {
+            family.label = `${family.dataset.family} (${family.children.length})`;
+        }
+        list.selectedIndex = 0;
+    }
+
     ConnectHandlers() {
         this.element('solidList').addEventListener('change', () => this.OnChoose());
         this.element('startButton').addEventListener('click', () => this.OnStart());
         this.element('finishButton').addEventListener('click', () => this.OnFinish());
         this.element('openButton').addEventListener('click', () => this.OnOpen());
+        this.element('libraryList').addEventListener('change', () => this.OnLibrary());
         this.element('fileInput').addEventListener('change', (e) => this.OnFileChosen(e));
         this.element('savePictureButton').addEventListener('click', () => this.OnSavePicture());
         this.element('saveAnimationButton').addEventListener('click', () => this.OnSaveAnimation());
@@ -93,11 +138,13 @@ class KyrolanePage {
         }
         this.element('solidList').disabled = false;
         this.element('openButton').disabled = false;
+        this.element('libraryList').disabled = false;
     }
 
     OnTick() {
         this.element('solidList').disabled = true;
         this.element('openButton').disabled = true;
+        this.element('libraryList').disabled = true;
         const painted = this.api.tick(this.viewer);
         if (painted < 0) {
             // The animation stops as «Финиш» stops it; the last good frame stays on show.
@@ -108,11 +155,23 @@ class KyrolanePage {
         }
     }
 
+    // Only the box that the tick changed is put: the rest of the canvas holds it already.
+    // The ImageData is a view of the module's memory, taken afresh when the heap has
+    // grown (the old buffer is then gone), so no frame is copied on the way.
     ShowFrame() {
-        const at = this.api.pixels(this.viewer);
-        // The heap may have grown since the last frame: take its view afresh.
-        this.image.data.set(this.module.HEAPU8.subarray(at, at + 600 * 400 * 4));
-        this.context.putImageData(this.image, 0, 0);
+        const heap = this.module.HEAPU8.buffer;
+        if (this.image === null || this.image.data.buffer !== heap) {
+            const bytes = new Uint8ClampedArray(heap, this.api.pixels(this.viewer), 600 * 400 * 4);
+            this.image = new ImageData(bytes, 600, 400);
+        }
+        const words = this.module.HEAP32;
+        const left = words[this.changedAt];
+        const top = words[this.changedAt + 1];
+        const right = words[this.changedAt + 2];
+        const bottom = words[this.changedAt + 3];
+        if (left < right && top < bottom) {
+            this.context.putImageData(this.image, 0, 0, left, top, right - left, bottom - top);
+        }
     }
 
     OnKeyDown(event) {
@@ -168,15 +227,55 @@ class KyrolanePage {
         if (!FS.analyzePath('/open').exists) FS.mkdir('/open');
         const path = '/open/' + name;
         FS.writeFile(path, bytes);
+        this.NameFile(name, path);
+    }
+
+    // The file at `path` stands in for the list's entries; the list shows `text` in their
+    // place until an entry is chosen again.
+    NameFile(text, path) {
         this.api.setModelPath(this.viewer, path);
         const list = this.element('solidList');
         for (const option of [...list.options]) {
             if (option.dataset.file) option.remove();
         }
-        const option = new Option(name);
+        const option = new Option(text);
         option.dataset.file = path;
         list.add(option, 0);
         list.selectedIndex = 0;
+    }
+
+    // A library entry stands in for a list entry as a file of one's own does, so only
+    // while one can be chosen, and is shown at once, as the window shows it: «Старт» runs
+    // on its file, fetched the first time it is picked.
+    OnLibrary() {
+        const list = this.element('libraryList');
+        const entry = this.library[Number(list.value)];
+        list.selectedIndex = 0;
+        if (entry && !this.element('solidList').disabled) this.loading = this.OpenLibraryEntry(entry);
+    }
+
+    // A file that cannot be fetched is not written, so that «Старт» says in the window's
+    // words that it cannot be opened.
+    async OpenLibraryEntry(entry) {
+        const FS = this.module.FS;
+        const path = LibraryFolder + '/' + entry.file;
+        const pick = ++this.libraryPicks;
+        if (!FS.analyzePath(path).exists) {
+            try {
+                const response = await fetch(LibraryAddress + entry.file);
+                if (response.ok) {
+                    const bytes = new Uint8Array(await response.arrayBuffer());
+                    if (!FS.analyzePath(LibraryFolder).exists) FS.mkdir(LibraryFolder);
+                    FS.writeFile(path, bytes);
+                }
+            } catch (e) {
+                // Offline or refused: left to «Старт» to report.
+            }
+            // Meanwhile another entry may have been picked, or the clock started.
+            if (pick !== this.libraryPicks || this.element('solidList').disabled) return;
+        }
+        this.NameFile(entry.russian, path);
+        this.OnStart();
     }
 
     SuggestedName(suffix) {

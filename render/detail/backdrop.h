@@ -1,15 +1,11 @@
 #pragma once
 
-// A bitmap's background that is written only where it is needed. A Rectangle that covers
-// the whole bitmap with a brush and a pen (a frame's background) makes every pixel the
-// pen's colour on the outermost ring and the brush's inside it. Rather than writing all of
-// them, the bitmap remembers that pattern, and each row keeps the one run of columns whose
-// pixels are really in memory. A shape drawn over the bitmap first has the pattern written
-// out under its bounding box, where it is not in memory yet, so the rasterizer itself
-// never meets the pattern; a block copy from the bitmap writes the pattern straight into
-// its destination for the columns outside the runs, so the area that no face reaches costs
-// one pass instead of a fill and a copy; a read of a row writes the row out first.
-// Whichever way a pixel is looked at, it is the one the plain fill would have left.
+// A bitmap's background kept as a pattern and written only where it is needed: a
+// Rectangle over the whole bitmap with a brush and a pen (a frame's background) paints
+// the pen's colour on the outermost ring and the brush's inside. Each row keeps the one
+// run of columns that is really in memory; a shape has the pattern written out under its
+// bounding box first, and a block copy writes the pattern straight into its destination
+// outside the runs (docs/render.md, "The deferred bitmap").
 //
 // Tested by: tests/render/deferred_bitmap_test.cpp (DeferredBitmap.ShowsWhatPaintingAtOnceShows
 // at six bitmap sizes, against a window that paints at once).
@@ -30,8 +26,7 @@ public:
     Backdrop() = default;
     // Room for every row, taken once, when the bitmap is made.
     Backdrop(int width, int height)
-        : width(width), height(height), written(static_cast<std::size_t>(height)),
-          bands(static_cast<std::size_t>((height + BandRows - 1) / BandRows)) {}
+        : width(width), height(height), written(static_cast<std::size_t>(height)) {}
 
     // Whether the pattern stands for the pixels outside each row's run.
     bool Active() const { return active; }
@@ -48,12 +43,11 @@ public:
         inside = fill;
         ring = line;
         std::fill(written.begin(), written.end(), ColumnSpan{});
-        std::fill(bands.begin(), bands.end(), ColumnSpan{});
     }
 
     // Columns left..right-1 of rows top..bottom-1 in memory, cropped to the bitmap: each
     // row's run grows to take them in, and the pattern is written into the columns it
-    // gains. A band whose rows all hold the columns already is passed over whole.
+    // gains.
     void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
                    std::int64_t bottom) {
         const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
@@ -70,39 +64,14 @@ public:
         if (l >= r) {
             return;
         }
-        for (int y = t; y < b;) {
-            const int band = y / BandRows;
-            const int bandEnd = std::min((band + 1) * BandRows, b);
-            const ColumnSpan& common = bands[static_cast<std::size_t>(band)];
-            if (l >= common.Left && r <= common.End) {
-                y = bandEnd;
-                continue;
-            }
-            bool widened = false;
-            for (; y < bandEnd; ++y) {
-                widened |= Widen(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
-            }
-            if (widened) {
-                NoteBand(band);
-            }
-        }
-    }
-
-    // Row y whole in memory, to be read.
-    void RevealRow(std::uint32_t* row, int y) {
-        if (Widen(row, y, 0, width)) {
-            NoteBand(y / BandRows);
+        for (int y = t; y < b; ++y) {
+            Widen(pixels + static_cast<std::ptrdiff_t>(y) * width, y, l, r);
         }
     }
 
     // Every row in memory; the pattern stands for nothing any more.
     void RevealAll(std::uint32_t* pixels) {
-        if (!active) {
-            return;
-        }
-        for (int y = 0; y < height; ++y) {
-            RevealRow(pixels + static_cast<std::ptrdiff_t>(y) * width, y);
-        }
+        RevealBox(pixels, 0, 0, width, height);
         active = false;
     }
 
@@ -126,16 +95,13 @@ public:
     }
 
 private:
-    // Columns left..right-1 of row y in memory, left < right; whether the run grew.
-    bool Widen(std::uint32_t* row, int y, int left, int right) {
+    // Columns left..right-1 of row y in memory, left < right.
+    void Widen(std::uint32_t* row, int y, int left, int right) {
         ColumnSpan& run = written[static_cast<std::size_t>(y)];
-        if (left >= run.Left && right <= run.End) {
-            return false;
-        }
         if (run.Empty()) {
             WritePattern(row + left, y, left, right);
             run = ColumnSpan::Of(left, right);
-            return true;
+            return;
         }
         if (left < run.Left) {
             WritePattern(row + left, y, left, run.Left);
@@ -145,18 +111,6 @@ private:
             WritePattern(row + run.End, y, run.End, right);
             run.End = static_cast<std::int16_t>(right);
         }
-        return true;
-    }
-
-    // The columns that every row of the band holds: empty while one of them holds none.
-    void NoteBand(int band) {
-        ColumnSpan common = ColumnSpan::Of(0, width);
-        const int end = std::min((band + 1) * BandRows, height);
-        for (int y = band * BandRows; y < end; ++y) {
-            const ColumnSpan& run = written[static_cast<std::size_t>(y)];
-            common = {std::max(common.Left, run.Left), std::min(common.End, run.End)};
-        }
-        bands[static_cast<std::size_t>(band)] = !common.Empty() ? common : ColumnSpan{};
     }
 
     // Columns from..to-1 of row y of the pattern, into out[0] on.
@@ -188,9 +142,6 @@ private:
     std::uint32_t ring = 0;
     // The columns of each row that are in memory; empty when none is.
     std::vector<ColumnSpan> written;
-    // Rows in bands of BandRows: the columns that all rows of a band hold.
-    static constexpr int BandRows = 8;
-    std::vector<ColumnSpan> bands;
 };
 
 } // namespace kyrolane::detail

@@ -8,6 +8,7 @@
 
 #include "render/gdi.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,25 @@ struct ColumnSpan {
     bool Empty() const { return Left >= End; }
     friend bool operator==(const ColumnSpan&, const ColumnSpan&) = default;
 };
+
+// The least and greatest x and y of a polygon's points (count >= 1).
+struct PointsBox {
+    std::int64_t Left;
+    std::int64_t Top;
+    std::int64_t Right;
+    std::int64_t Bottom;
+};
+
+inline PointsBox BoxOf(const Point* points, int count) {
+    PointsBox box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        box.Left = std::min<std::int64_t>(box.Left, points[i].x);
+        box.Top = std::min<std::int64_t>(box.Top, points[i].y);
+        box.Right = std::max<std::int64_t>(box.Right, points[i].x);
+        box.Bottom = std::max<std::int64_t>(box.Bottom, points[i].y);
+    }
+    return box;
+}
 
 // A bitmap's own block of pixels, or the rows that a window's target lends. Which one is
 // decided when a call starts, so a bitmap row is pointer arithmetic and a target row one
@@ -60,6 +80,14 @@ private:
     int height = 0;
 };
 
+// Whether the C library's wmemset is the widest fill: glibc's picks the machine's widest
+// stores; Emscripten's stores one word at a time, slower than the blocks of four below.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool WideLibraryFill = false;
+#else
+inline constexpr bool WideLibraryFill = true;
+#endif
+
 // count pixels from out on, all of one value.
 inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
     // Most runs of a face's outline are a pixel or two long, and most rows of a face a few
@@ -67,7 +95,8 @@ inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
     // stored in blocks of 4, the last block ending at the last pixel and overlapping the
     // one before, so that how long a run is costs one guess of its size class (under 4,
     // up to 16, up to 64) and not one per block. Longer runs go to the library's wide fill (a
-    // pixel is a 32-bit word like wchar_t here), the widest store this machine has.
+    // pixel is a 32-bit word like wchar_t here), the widest store this machine has, where
+    // it is wide.
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const auto four = [&](int at) {
         const Four block = {pixel, pixel, pixel, pixel};
@@ -90,7 +119,7 @@ inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
         four(count - 4);
         return;
     }
-    if (count <= 64) {
+    if (count <= 64 || !WideLibraryFill) {
         for (int i = 0; i + 16 < count; i += 16) {
             four(i);
             four(i + 4);
@@ -115,11 +144,6 @@ inline void FillSpan(const Canvas& canvas, int y, int left, int right, std::uint
     StorePixels(canvas.Row(y) + left, right - left, pixel);
 }
 
-inline void PutPixel(const Canvas& canvas, int x, int y, std::uint32_t pixel) {
-    assert(x >= 0 && x < canvas.Width());
-    canvas.Row(y)[x] = pixel;
-}
-
 // What the fill and the pen hand over, painted straight onto the canvas: the fill's
 // Span(y, left, right), pixels left..right-1 of row y; the pen's Run(row, from, to), from..to
 // of the row, both included and in either order, and Pixel(x, y). All of them on the canvas.
@@ -134,7 +158,8 @@ public:
         Span(row, from < to ? from : to, (from < to ? to : from) + 1);
     }
     void Pixel(std::int64_t x, std::int64_t y) const {
-        PutPixel(canvas, static_cast<int>(x), static_cast<int>(y), pixel);
+        assert(x >= 0 && x < canvas.Width());
+        canvas.Row(static_cast<int>(y))[x] = pixel;
     }
 
 private:

@@ -1,13 +1,9 @@
 #pragma once
 
 // A memory context's bitmap whose pixels are written only when something looks at them:
-// a deferred bitmap. Its background (a Rectangle over the whole bitmap) is kept as a
-// pattern (backdrop.h) and its faces of one colour as a span list (pending_faces.h). A
-// block copy to a window lays the list over the pattern straight into the window's rows;
-// anything else that draws into the bitmap, copies into it or out of it to another bitmap,
-// or reads a row has the list written into the pixels first, and the pattern beneath what
-// it touches. Whichever way a pixel is looked at, it is the one that painting every shape
-// at once would have left.
+// a deferred bitmap. Its background is kept as a pattern (backdrop.h) and its faces of one
+// colour as a span list (pending_faces.h); whichever way a pixel is looked at, it is the
+// one that painting every shape at once would have left (docs/render.md).
 //
 // Tested by: tests/render/deferred_bitmap_test.cpp (seeded calls against a window that
 // paints at once) and tests/tick/picture_box_test.cpp (DeferredFrame: every solid's real
@@ -53,7 +49,6 @@ public:
     // Every pixel black; the room for the pattern and the list is taken here, once.
     DeferredBitmap(int width, int height);
 
-    int Width() const { return width; }
     int Height() const { return height; }
 
     // Rectangle and Polygon in the bitmap's context. A Rectangle over the whole bitmap

@@ -4,7 +4,6 @@
 //
 // Tested by: tests/render/gdi_objects_test.cpp (stale handles, full tables, live counts).
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -21,21 +20,17 @@ template <typename T, int Capacity> class HandleTable {
     static_assert(Capacity >= 1 && Capacity < (1 << SlotBits));
 
 public:
-    // 0 when every slot is taken. The lowest free slot is taken, found from the lowest
-    // that can be free, so that making and deleting one object over and over (a brush per
-    // shape) looks at one slot, not at every slot before it.
+    // 0 when every slot is taken; otherwise the lowest free slot is taken.
     std::uint16_t Add(T value) {
-        for (int slot = lowestFree; slot <= Capacity; ++slot) {
+        for (int slot = 1; slot <= Capacity; ++slot) {
             Slot& s = entries[static_cast<std::size_t>(slot)];
             if ((s.State & LiveBit) == 0) {
                 s.State |= LiveBit;
                 s.Value = std::move(value);
                 ++live;
-                lowestFree = slot + 1;
                 return static_cast<std::uint16_t>(((s.State & GenerationMask) << SlotBits) | slot);
             }
         }
-        lowestFree = Capacity + 1;
         return 0;
     }
 
@@ -53,13 +48,12 @@ public:
         s->Value = T{};
         s->State = static_cast<std::uint16_t>((s->State + 1) & GenerationMask);
         --live;
-        lowestFree = std::min(lowestFree, static_cast<int>(id & ((1 << SlotBits) - 1)));
         return true;
     }
 
     int Live() const { return live; }
 
-    // Calls f(id, value) for every live object.
+    // Calls f(id, value) for every live object; f may remove the object it is given.
     template <typename F> void ForEach(F&& f) {
         for (int slot = 1; slot <= Capacity; ++slot) {
             Slot& s = entries[static_cast<std::size_t>(slot)];
@@ -93,8 +87,6 @@ private:
     // Slot 0 is never used: a handle is never 0. Every index is checked before use.
     std::array<Slot, Capacity + 1> entries{};
     int live = 0;
-    // No slot below it is free.
-    int lowestFree = 1;
 };
 
 } // namespace kyrolane::detail

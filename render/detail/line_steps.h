@@ -1,13 +1,10 @@
 #pragma once
 
 // How the pen steps along a line: the steps from one end to the other that land on the
-// canvas, and the pixel of each, handed to a sink as runs along a row and single pixels.
-// The pen paints what the sink is given; a face of one colour gathers the runs with its
-// fill's (FaceRuns), and a convex one walks the same rounding row by row itself (see
-// PaintOneColourConvex).
-//
-// A sink has Run(row, from, to), the pixels from..to of the row, both included and in
-// either order, and Pixel(x, y).
+// canvas, and the pixel of each, handed to a sink as Run(row, from, to), the pixels
+// from..to of the row (both included, in either order), and Pixel(x, y). A face of one
+// colour gathers the runs with its fill's (FaceRuns); a convex one walks the same
+// rounding row by row itself (PaintOneColourConvex).
 //
 // Tested by: tests/render/pen_test.cpp (the octants, and every stepper against the plain
 // rounding rule) and differential_test.cpp (RandomPen, LongPen: the naive nearest pixel).
@@ -40,13 +37,11 @@ inline StepRange MajorRange(std::int64_t major0, int sign, std::int64_t n, std::
     return {std::max<std::int64_t>(0, major0 - limit + 1), std::min(n, major0 + 1)};
 }
 
-// The pen's rounding, which this header owns. Step i of a line of n steps along its major
-// axis that moves d along its minor one (|d| <= n) lands ceil((2 i d - n) / 2n) from its
-// first point on the minor axis: the exact position i d / n rounded to the nearest
-// integer, an exact half going to the smaller coordinate whichever way the line runs.
-// The plain rule is here for tests and as the check of the steppers below, which walk it
-// (MinorStepper at any length, FixedStepper and RowEnds in 32.32 fixed point): each says
-// why it agrees, and tests/render/pen_test.cpp sets each against this at full range.
+// The pen's rounding, which this header owns: step i of a line of n steps along its major
+// axis that moves d along its minor one (|d| <= n) lands on the nearest integer to i d / n
+// from its first point, an exact half going to the smaller coordinate whichever way the
+// line runs. The plain rule; the steppers below walk it, and tests/render/pen_test.cpp
+// sets each against it at full range.
 constexpr std::int64_t MinorOffset(std::int64_t i, std::int64_t d, std::int64_t n) {
     const std::int64_t num = 2 * i * d - n;
     const std::int64_t den = 2 * n;
@@ -83,12 +78,6 @@ class MinorStepper {
 public:
     MinorStepper(std::int64_t minor0, std::int64_t d, std::int64_t n, std::int64_t first)
         : step(2 * d), den(2 * n) {
-        // At the first point the offset is ceil(-n / 2n) = 0.
-        if (first == 0) {
-            minor = minor0;
-            rem = -n;
-            return;
-        }
         const Int128 num = Int128{2} * first * d - n;
         const Int128 offset = CeilDiv(num, den);
         minor = static_cast<std::int64_t>(minor0 + offset);
@@ -115,13 +104,8 @@ private:
 
 // The same minor coordinates in 32.32 fixed point, for lines of at most 2^15 steps (every
 // line whose ends are on a canvas of the layer's largest size): one addition a step and
-// no remainder to carry. With the slope s = floor(2^32 d / n), acc starts at
-// floor(2^32 first d / n) - 2^31 and grows by s a step, so it trails the exact
-// F(i) = 2^32 (i d / n - 1/2) by less than 1 + (i - first) <= n. F(i) is a multiple of
-// 2^31 / n, so when it is not a multiple of 2^32 it lies at least 2^31 / n above the one
-// below, more than n when n^2 <= 2^31: ceil(acc / 2^32) is then ceil(F / 2^32), the exact
-// ceil((2 i d - n) / 2n); when F is a multiple of 2^32, acc lies within n < 2^32 below it
-// and has the same ceiling.
+// no remainder to carry. The truncated slope trails the exact position by less than the
+// gap to the next integer, so the ceiling is exact (docs/render.md, "The pen's fixed point").
 class FixedStepper {
 public:
     static constexpr std::int64_t MaxSteps = std::int64_t{1} << 15;
@@ -149,12 +133,9 @@ private:
 };
 
 // The pen's rounding seen row by row, for an X-major line of dx steps that moves dy rows
-// (0 < |dy| <= dx < 2^15): the last step on each row j it reaches, counted from its first
-// row in the direction it moves. L(j) = floor((2 dx j + dx) / 2|dy|) for dy > 0, and
-// floor((2 dx j + dx - 1) / 2|dy|) for dy < 0 (the half goes the other way). It is the
-// top half of A + j S + 2^16 in 32.32 fixed point, A and S the floors of 2^32 (2 dx j +
-// dx [- 1]) / 2|dy| at j = 0 and of 2^32 2dx / 2|dy|: the floors take off less than the
-// bias, which is less than any distance to the next integer (docs/render.md says why).
+// (0 < |dy| <= dx < 2^15): the last step L(j) on each row j it reaches, counted from its
+// first row in the direction it moves, as the top half of a 32.32 number that grows by a
+// constant a row (docs/render.md, "Why an X-major edge's rows need no division").
 class RowEnds {
 public:
     RowEnds(std::int32_t dx, std::int32_t dy)
@@ -186,18 +167,6 @@ inline bool OnCanvas(const Canvas& canvas, Point p) {
     return p.x >= 0 && p.x < canvas.Width() && p.y >= 0 && p.y < canvas.Height();
 }
 
-// The steps of the line from a to b that land on the canvas. With both ends on it that is
-// every step: the major coordinate runs between the ends' and the minor one, the nearest
-// integer to a point between theirs, lies between them too.
-inline StepRange StepsOnCanvas(const Canvas& canvas, Point a, Point b, std::int64_t major0,
-                               std::int64_t minor0, std::int64_t dMinor, int sign, std::int64_t n,
-                               std::int64_t majorLimit, std::int64_t minorLimit) {
-    if (OnCanvas(canvas, a) && OnCanvas(canvas, b)) {
-        return {0, n};
-    }
-    return MajorRange(major0, sign, n, majorLimit).Meet(MinorRange(minor0, dMinor, n, minorLimit));
-}
-
 // |dx| >= |dy|: the steps that stay on one row are written as one span.
 template <typename Stepper, typename Sink>
 void RunsAlongX(std::int64_t x0, int sign, StepRange steps, Stepper y, Sink& sink) {
@@ -223,37 +192,36 @@ void PixelsAlongY(std::int64_t y0, int sign, StepRange steps, Stepper x, Sink& s
     }
 }
 
-template <typename Sink>
-void TraceAlongX(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
-                 Sink& sink) {
-    const std::int64_t n = dx > 0 ? dx : -dx;
-    const int sign = dx > 0 ? 1 : -1;
+// The line from a to b stepped along x (AlongX) or y, dMajor and dMinor its moves along
+// the two axes. With both ends on the canvas every step lands on it: the major coordinate
+// runs between the ends' and the minor one, the nearest integer to a point between
+// theirs, lies between them too.
+template <bool AlongX, typename Sink>
+void TraceAlong(const Canvas& canvas, Point a, Point b, std::int64_t dMajor, std::int64_t dMinor,
+                Sink& sink) {
+    const std::int64_t n = dMajor > 0 ? dMajor : -dMajor;
+    const int sign = dMajor > 0 ? 1 : -1;
+    const std::int64_t major0 = AlongX ? a.x : a.y;
+    const std::int64_t minor0 = AlongX ? a.y : a.x;
     const StepRange steps =
-        StepsOnCanvas(canvas, a, b, a.x, a.y, dy, sign, n, canvas.Width(), canvas.Height());
+        OnCanvas(canvas, a) && OnCanvas(canvas, b)
+            ? StepRange{0, n}
+            : MajorRange(major0, sign, n, AlongX ? canvas.Width() : canvas.Height())
+                  .Meet(MinorRange(minor0, dMinor, n, AlongX ? canvas.Height() : canvas.Width()));
     if (steps.Empty()) {
         return;
     }
+    const auto walk = [&](auto stepper) {
+        if constexpr (AlongX) {
+            RunsAlongX(major0, sign, steps, stepper, sink);
+        } else {
+            PixelsAlongY(major0, sign, steps, stepper, sink);
+        }
+    };
     if (n <= FixedStepper::MaxSteps) {
-        RunsAlongX(a.x, sign, steps, FixedStepper(a.y, dy, n, steps.First), sink);
+        walk(FixedStepper(minor0, dMinor, n, steps.First));
     } else {
-        RunsAlongX(a.x, sign, steps, MinorStepper(a.y, dy, n, steps.First), sink);
-    }
-}
-
-template <typename Sink>
-void TraceAlongY(const Canvas& canvas, Point a, Point b, std::int64_t dx, std::int64_t dy,
-                 Sink& sink) {
-    const std::int64_t n = dy > 0 ? dy : -dy;
-    const int sign = dy > 0 ? 1 : -1;
-    const StepRange steps =
-        StepsOnCanvas(canvas, a, b, a.y, a.x, dx, sign, n, canvas.Height(), canvas.Width());
-    if (steps.Empty()) {
-        return;
-    }
-    if (n <= FixedStepper::MaxSteps) {
-        PixelsAlongY(a.y, sign, steps, FixedStepper(a.x, dx, n, steps.First), sink);
-    } else {
-        PixelsAlongY(a.y, sign, steps, MinorStepper(a.x, dx, n, steps.First), sink);
+        walk(MinorStepper(minor0, dMinor, n, steps.First));
     }
 }
 
@@ -265,9 +233,9 @@ template <typename Sink> void TraceLine(const Canvas& canvas, Point a, Point b, 
         return;
     }
     if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
-        TraceAlongX(canvas, a, b, dx, dy, sink);
+        TraceAlong<true>(canvas, a, b, dx, dy, sink);
     } else {
-        TraceAlongY(canvas, a, b, dx, dy, sink);
+        TraceAlong<false>(canvas, a, b, dy, dx, sink);
     }
 }
 

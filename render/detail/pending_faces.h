@@ -1,20 +1,11 @@
 #pragma once
 
 // Faces of one colour drawn over a bitmap and not yet written into it: a deferred span
-// list. A face of one colour is a few spans of pixels a row: a convex one that lies wholly
-// on the bitmap one span a row (ConvexRows), any other the spans of its fill and outline
-// joined (FaceRuns). Rather than writing them, the bitmap lists each face's spans side by
-// side, one face after another: a convex one is traced straight into the list, any other
-// is listed as its first piece on each row, then its second, and so on.
-//
-// The list is laid in one way: face by face in the order drawn, each face's spans read in
-// one sweep, over rows that already hold what lies beneath the faces. A block copy from
-// the bitmap to a window lays it over the rows it copies, cropped to the block, so the
-// picture gets every pixel from the list and what lies beneath, and the bitmap's own
-// pixels are not touched. Anything else that draws into the bitmap, copies into it or
-// reads it, and a face that finds the list full, has the list written into the bitmap's
-// pixels first, the same way, so that what it finds is what painting each face at once
-// would have left.
+// list. Each face is listed as one span a row, side by side: a convex one traced straight
+// into the list (ConvexRows), any other as the first of its pieces on each row, then the
+// second, and so on (FaceRuns). The list is laid one way, face by face in the order drawn,
+// over rows that already hold what lies beneath: into a window's rows by a block copy, or
+// into the bitmap's own pixels before anything else looks at them (docs/render.md).
 //
 // Tested by: tests/render/deferred_bitmap_test.cpp (SpanList, and the DeferredBitmap tests
 // of many faces) and tests/tick/picture_box_test.cpp (DeferredFrame: every solid's frames).
@@ -91,30 +82,25 @@ public:
     template <typename RowOf, typename Beneath>
     void Lay(int firstRow, int endRow, int left, int end, RowOf&& rowOf, Beneath&& beneath) {
         assert(0 <= firstRow && endRow <= height && 0 <= left && end <= width);
-        if (used > CoverSpansARow * height) {
-            for (int y = firstRow; y < endRow; ++y) {
-                std::uint32_t* const out = rowOf(y);
-                rowsOut[static_cast<std::size_t>(y)] = out;
-                beneath(y, left, end, out);
-            }
-        } else {
+        const bool hide = used <= CoverSpansARow * height;
+        if (hide) {
             HideCovered(firstRow, endRow);
-            for (int y = firstRow; y < endRow; ++y) {
-                std::uint32_t* const out = rowOf(y);
-                rowsOut[static_cast<std::size_t>(y)] = out;
-                const ColumnSpan piece = covered[static_cast<std::size_t>(y)];
-                const int from = std::clamp<int>(piece.Left, left, end);
-                const int to = std::clamp<int>(piece.End, left, end);
-                if (from < to) {
-                    if (left < from) {
-                        beneath(y, left, from, out);
-                    }
-                    if (to < end) {
-                        beneath(y, to, end, out + (to - left));
-                    }
-                } else {
-                    beneath(y, left, end, out);
-                }
+        }
+        for (int y = firstRow; y < endRow; ++y) {
+            std::uint32_t* const out = rowOf(y);
+            rowsOut[static_cast<std::size_t>(y)] = out;
+            const ColumnSpan piece = hide ? covered[static_cast<std::size_t>(y)] : ColumnSpan{0, 0};
+            const int from = std::clamp<int>(piece.Left, left, end);
+            const int to = std::clamp<int>(piece.End, left, end);
+            if (from >= to) {
+                beneath(y, left, end, out);
+                continue;
+            }
+            if (left < from) {
+                beneath(y, left, from, out);
+            }
+            if (to < end) {
+                beneath(y, to, end, out + (to - left));
             }
         }
         const bool cropped = left > 0 || end < width;

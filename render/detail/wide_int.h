@@ -26,17 +26,13 @@ constexpr bool Fits32(Int128 v) {
            v <= std::numeric_limits<std::int32_t>::max();
 }
 
-// Integer division rounding towards minus and plus infinity; b != 0. A 128-bit division
-// is a library call, many times the cost of the processor's own: the quotients of
-// coordinates on and near a canvas fit 32 or 64 bits and take the narrowest division
-// that holds them, with the same result.
+// Integer division rounding towards minus infinity, and towards plus infinity as its
+// mirror image; b != 0. A 128-bit division is a library call, many times the cost of the
+// processor's own: the quotients of coordinates on and near a canvas fit 32 or 64 bits
+// and take the narrowest division that holds them, with the same result.
 template <typename Int> constexpr Int FloorDivIn(Int a, Int b) {
     const Int q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-template <typename Int> constexpr Int CeilDivIn(Int a, Int b) {
-    const Int q = a / b;
-    return (a % b != 0 && ((a < 0) == (b < 0))) ? q + 1 : q;
 }
 
 constexpr Int128 FloorDiv(Int128 a, Int128 b) {
@@ -49,13 +45,7 @@ constexpr Int128 FloorDiv(Int128 a, Int128 b) {
     return FloorDivIn(a, b);
 }
 constexpr Int128 CeilDiv(Int128 a, Int128 b) {
-    if (Fits32(a) && Fits32(b)) {
-        return CeilDivIn(static_cast<std::int32_t>(a), static_cast<std::int32_t>(b));
-    }
-    if (Fits64(a) && Fits64(b)) {
-        return CeilDivIn(static_cast<std::int64_t>(a), static_cast<std::int64_t>(b));
-    }
-    return CeilDivIn(a, b);
+    return -FloorDiv(-a, b);
 }
 
 constexpr Int128 Clamp(Int128 value, Int128 low, Int128 high) {

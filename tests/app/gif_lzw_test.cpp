@@ -7,6 +7,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -86,6 +87,21 @@ std::vector<std::uint8_t> Runs(std::uint32_t seed, int size, int longestRun, int
     return indices;
 }
 
+// Rows of a few faces whose edges move a little from row to row: the same colours meet
+// again and again, so strings of one colour after another colour's grow long.
+std::vector<std::uint8_t> Faces(int width, int height) {
+    std::vector<std::uint8_t> indices;
+    for (int y = 0; y < height; ++y) {
+        const int first = 40 + y % 9;
+        const int second = std::min(width - first, 120 + y / 3);
+        indices.insert(indices.end(), static_cast<std::size_t>(first), std::uint8_t{0});
+        indices.insert(indices.end(), static_cast<std::size_t>(second), std::uint8_t{5});
+        indices.insert(indices.end(), static_cast<std::size_t>(width - first - second),
+                       static_cast<std::uint8_t>(y % 2 == 0 ? 3 : 0));
+    }
+    return indices;
+}
+
 TEST(GifLzw, GivesGiflibsOwnCodesOneByOneAndAsRuns) {
     struct Case {
         const char* name;
@@ -102,6 +118,7 @@ TEST(GifLzw, GivesGiflibsOwnCodesOneByOneAndAsRuns) {
         {"eight colours", Runs(4, 300 * 200, 30, 8), 300, 3},
         {"noise of four colours", Runs(5, 150 * 100, 1, 4), 150, 2},
         {"mixed", Runs(6, 97 * 89, 40, 16), 97, 4},
+        {"faces: runs after other colours", Faces(300, 400), 300, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

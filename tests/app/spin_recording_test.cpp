@@ -83,6 +83,21 @@ TEST(RecordSpin, DecodesToTheFramesOfTheViewersTicksAndLeavesTheViewerAlone) {
     }
 }
 
+// A mesh's frame has boxes of its own for where it painted.
+TEST(RecordSpin, AMeshDecodesToTheFramesOfItsTicks) {
+    const auto viewer =
+        Started(std::string(KYROLANE_TEST_DATA_DIR) + "/cuboctahedron.off", "RRRRUUD");
+    const auto gif = RecordSpin(*viewer, 16);
+    ASSERT_TRUE(gif.has_value());
+    const testing::DecodedGif decoded = testing::DecodeGif(*gif);
+    ASSERT_EQ(decoded.Error, "");
+    ASSERT_EQ(decoded.Frames.size(), 16u);
+    const auto expected = TickedFrames(*viewer, 16);
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        ASSERT_TRUE(decoded.Frames[k].Picture == expected[k]) << "frame " << k + 1;
+    }
+}
+
 TEST(RecordSpin, ProgressSeesEveryFrameAndCanCancel) {
     const auto viewer = Started(SolidPath(SolidNames[4]), "R");
     std::vector<int> seen;

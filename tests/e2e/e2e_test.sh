@@ -59,6 +59,18 @@ grab_picture() {
         "$picture_w" "$picture_h" "$1" || fail "cannot take a screenshot"
 }
 
+# shows PICTURE EXPECTED DIFF: whether the picture box comes to show EXPECTED within ten
+# seconds, grabbed into PICTURE, so that a loaded machine's slow first ticks do not fail it.
+shows() {
+    local try
+    for try in $(seq 1 50); do
+        grab_picture "$1"
+        "$shot" same "$1" "$2" "$3" >/dev/null && return 0
+        sleep 0.2
+    done
+    "$shot" same "$1" "$2" "$3"
+}
+
 # render SOLID OUT [ARGS...]: the tool's frame of SOLID (a file in the solids folder).
 render() {
     local solid=$1 png=$2
@@ -96,11 +108,9 @@ icon=$(xprop -id "$window" _NET_WM_ICON)
 [[ $icon == *"Icon (128 x 128)"* ]] || fail "the window has no 128 x 128 icon"
 
 echo "== Старт shows the first solid, tilted and still"
-start_button
-sleep 0.6
-grab_picture "$out/started.png"
 render "додекаэдр.txt" "$out/started-expected.png"
-"$shot" same "$out/started.png" "$out/started-expected.png" "$out/started-diff.png" ||
+start_button
+shows "$out/started.png" "$out/started-expected.png" "$out/started-diff.png" ||
     fail "the picture after Старт is not the frame of додекаэдр.txt (see $out)"
 
 echo "== Right three times and Up once turn it as the tool does"
@@ -176,11 +186,9 @@ echo "== another solid, chosen with the keyboard"
 click_in "$window" 300 26 # the list's text field
 xdotool key Down           # entry 1
 sleep 0.2
-start_button
-sleep 0.6
-grab_picture "$out/second.png"
 render "икосаэдр.txt" "$out/second-expected.png"
-"$shot" same "$out/second.png" "$out/second-expected.png" "$out/second-diff.png" ||
+start_button
+shows "$out/second.png" "$out/second-expected.png" "$out/second-diff.png" ||
     fail "after choosing икосаэдр and Старт the picture is not its frame (see $out)"
 close_viewer
 
@@ -193,10 +201,9 @@ read -r -a command < <(sed -n 's/^Exec=//p' "$desktop_entry")
 viewer=$!
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kyrolane$' | head -n 1)
 [ -n "$window" ] || fail "the viewer's window did not appear"
-sleep 0.8 # no «Старт»: the file is started as it opens
-grab_picture "$out/opened.png"
+# No «Старт»: the file is started as it opens.
 (cd "$opened" && "$cli" render "мой октаэдр.off" -o "$out/opened-expected.png") || fail "render"
-"$shot" same "$out/opened.png" "$out/opened-expected.png" "$out/opened-diff.png" ||
+shows "$out/opened.png" "$out/opened-expected.png" "$out/opened-diff.png" ||
     fail "the file opened from the command line is not on show (see $out)"
 close_viewer
 rm -r "$opened"

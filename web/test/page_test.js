@@ -140,6 +140,91 @@ test('a drag of 45 pixels right and 25 up steers as R, R, U', async () => {
     await ExpectSamePicture(await CanvasBytes(), expected, 'drag');
 });
 
+test('the picture is still the frame once the module\'s memory has grown', async () => {
+    await Choose('кубооктаэдр');
+    await StartStill();
+    await Press('UR');
+    await Ticks(2);
+    // A grown heap is a new buffer: the page's view of the old one no longer holds the frame.
+    const grown = await page.evaluate(() => {
+        const m = window.kyrolane.module;
+        const before = m.HEAPU8.length;
+        m._free(m._malloc(64 << 20));
+        return m.HEAPU8.length > before;
+    });
+    assert.ok(grown, 'the heap grew');
+    await Ticks(3);
+    const expected = await PngBytes(CliRender(path.join(root, 'solids', 'кубооктаэдр.txt'), 'UR', 5));
+    await ExpectSamePicture(await CanvasBytes(), expected, 'grown-heap');
+});
+
+// The library, fetched an entry at a time: a Johnson solid and a uniform star whose faces
+// cross, picked by their Russian names, spin as `kyrolane-cli render library:NAME` spins
+// them; the page loads no entry's file before it is picked.
+const LibraryPoses = [
+    { name: 'library-johnson', entry: 'удлинённая пятиугольная ротонда', keys: 'UUR', ticks: 9 },
+    { name: 'library-star', entry: 'малый кубокубооктаэдр', keys: 'L'.repeat(31) + 'D', ticks: 45 },
+];
+
+async function LibraryFetches() {
+    return page.evaluate(() => performance.getEntriesByType('resource')
+        .map((e) => new URL(e.name).pathname).filter((p) => p.startsWith('/library/')));
+}
+
+// «Финиш» first: an entry can be picked only while the list can be chosen from.
+async function PickFromLibrary(entry) {
+    await page.click('#finishButton');
+    const value = await page.$$eval('#libraryList option', (options, text) =>
+        options.find((o) => o.text === text).value, entry);
+    await page.select('#libraryList', value);
+    await page.evaluate(() => window.kyrolane.loading);
+}
+
+test('a library entry spins as the CLI spins library:NAME', async (t) => {
+    assert.deepEqual(await LibraryFetches(), [], 'library files fetched before any was picked');
+    for (const pose of LibraryPoses) {
+        await t.test(pose.name, async () => {
+            await PickFromLibrary(pose.entry);
+            // Shown at once, as the window shows it; the list names the entry.
+            assert.notEqual(await page.evaluate(() => window.kyrolane.timer), null);
+            assert.equal(await page.$eval('#solidList', (list) => list.value), pose.entry);
+            await StartStill();
+            await Press(pose.keys);
+            await Ticks(pose.ticks);
+            const expected = await PngBytes(CliRender('library:' + pose.entry, pose.keys, pose.ticks));
+            await ExpectSamePicture(await CanvasBytes(), expected, pose.name);
+        });
+    }
+    assert.equal((await LibraryFetches()).length, LibraryPoses.length);
+});
+
+test('the library lists the tool\'s entries, grouped by family', async () => {
+    const groups = await page.$$eval('#libraryList optgroup', (all) =>
+        all.map((g) => ({ label: g.label, names: [...g.children].map((o) => o.text) })));
+    const rows = execFileSync(cli, ['library'], { encoding: 'utf8' }).trim().split('\n')
+        .map((line) => line.split('\t'));
+    assert.deepEqual(groups.flatMap((g) => g.names), rows.map((row) => row[2]));
+    const families = [...new Set(rows.map((row) => row[0]))];
+    assert.deepEqual(groups.map((g) => Number(/\((\d+)\)$/.exec(g.label)[1])),
+                     families.map((f) => rows.filter((row) => row[0] === f).length));
+    assert.equal(groups[0].label, 'Платоновы тела (5)');
+});
+
+test('a library file the host does not have is reported in the window\'s words', async () => {
+    const refuse = (request) => (request.url().endsWith('/library/tetrahedron.off')
+        ? request.respond({ status: 404, body: '' }) : request.continue());
+    await page.setRequestInterception(true);
+    page.on('request', refuse);
+    try {
+        await PickFromLibrary('тетраэдр');
+    } finally {
+        page.off('request', refuse);
+        await page.setRequestInterception(false);
+    }
+    assert.equal(await page.$eval('#message', (m) => m.textContent),
+                 'Не удаётся открыть файл «/library/tetrahedron.off»: нет такого файла');
+});
+
 async function Open(name, bytes) {
     await page.evaluate((n, raw) => window.kyrolane.OpenFile(n, new Uint8Array(raw)), name, Array.from(bytes));
 }
@@ -176,5 +261,20 @@ test('the saved spin is the bytes of kyrolane-cli animate', async () => {
     const out = path.join(scratch, 'spin.gif');
     execFileSync(cli, ['animate', path.join(root, 'solids/октаэдр.txt'), '-o', out, '--keys', keys]);
     assert.equal(saved.name, 'октаэдр.gif');
+    assert.ok(Buffer.from(saved.bytes).equals(fs.readFileSync(out)), 'GIF bytes differ');
+});
+
+test('a library entry\'s saved spin is the bytes of kyrolane-cli animate library:NAME', async () => {
+    const entry = 'большой додекаэдр';
+    const keys = 'L'.repeat(40) + 'DD';
+    await PickFromLibrary(entry);
+    await StartStill();
+    await Press(keys);
+    await page.click('#saveAnimationButton');
+    const saved = await page.evaluate(() => ({ name: window.kyrolane.lastSaved.name,
+                                              bytes: Array.from(window.kyrolane.lastSaved.bytes) }));
+    const out = path.join(scratch, 'library-spin.gif');
+    execFileSync(cli, ['animate', 'library:' + entry, '-o', out, '--keys', keys]);
+    assert.equal(saved.name, 'great-dodecahedron.gif');
     assert.ok(Buffer.from(saved.bytes).equals(fs.readFileSync(out)), 'GIF bytes differ');
 });
