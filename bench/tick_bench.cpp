@@ -1,9 +1,9 @@
 // Speed of one animation tick and of one frame, for every solid of the list and for a
-// worst case of 200 faces of 20 corners each. The frame is measured against two
-// references in the same run: the same polygons painted by QPainter on a QImage and
-// copied to a picture as DrawFrame's block copy does, and the floor, filling the
-// 600 x 400 buffer once with one colour; and a frame of a new pose each call against the
-// same pose drawn again.
+// worst case of 200 faces of 20 corners each. The frame is measured against three
+// references in the same run: the same polygons painted by QPainter on a QImage and by
+// cairo on an image surface, each copied to a picture as DrawFrame's block copy does, and
+// the floor, filling the 600 x 400 buffer once with one colour; and a frame of a new pose
+// each call against the same pose drawn again.
 //
 //   build-bench/bench/tick_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -19,6 +19,7 @@
 #include <QPolygon>
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -113,6 +114,39 @@ void PaintWithQPainter(QImage& image, const Shapes& shapes) {
     }
 }
 
+// Without antialiasing, through the pixels' centres, as QPainter's are painted.
+void PaintWithCairo(cairo_surface_t* surface, const Shapes& shapes) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_line_width(cr, 1.0);
+    const auto paint = [&](const QPolygon& polygon, const QColor& colour) {
+        for (const QPoint& p : polygon) {
+            cairo_line_to(cr, p.x() + 0.5, p.y() + 0.5);
+        }
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, colour.redF(), colour.greenF(), colour.blueF());
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+    };
+    paint(QPolygon({QPoint(0, 0), QPoint(599, 0), QPoint(599, 399), QPoint(0, 399)}),
+          QColor(127, 127, 255));
+    for (std::size_t i = 0; i < shapes.polygons.size(); ++i) {
+        paint(shapes.polygons[i], shapes.colours[i]);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
+void CopyToPicture(cairo_surface_t* surface, ImageTarget& picture) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < FrameHeight; ++y) {
+        std::memcpy(picture.Row(y), data + static_cast<std::ptrdiff_t>(y) * stride,
+                    sizeof(std::uint32_t) * FrameWidth);
+    }
+}
+
 void FillOnce(ImageTarget& image) {
     image.Fill(PixelOf({127, 127, 255}));
 }
@@ -170,14 +204,23 @@ void DrawFrame(benchmark::State& state, const std::string& path) {
     QImage image(FrameWidth, FrameHeight, QImage::Format_RGB32);
     ImageTarget floor(FrameWidth, FrameHeight);
     ImageTarget qpainterPicture(FrameWidth, FrameHeight);
-    const auto [vsQPainter, vsFill] = MedianRatios(
+    cairo_surface_t* cairoImage =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, FrameWidth, FrameHeight);
+    ImageTarget cairoPicture(FrameWidth, FrameHeight);
+    const auto [vsQPainter, vsCairo, vsFill] = MedianRatios(
         [&] { kyrolane::DrawFrame(bench->gdi, bench->surface, scene.Store, scene.Order); },
         [&] {
             PaintWithQPainter(image, shapes);
             CopyToPicture(image, qpainterPicture);
         },
+        [&] {
+            PaintWithCairo(cairoImage, shapes);
+            CopyToPicture(cairoImage, cairoPicture);
+        },
         [&] { FillOnce(floor); });
+    cairo_surface_destroy(cairoImage);
     state.counters["vs_qpainter"] = vsQPainter;
+    state.counters["vs_cairo"] = vsCairo;
     state.counters["vs_fill"] = vsFill;
 }
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 namespace kyrolane::detail {
@@ -64,72 +66,124 @@ bool StartEdge(Point a, Point b, std::int64_t firstRow, EdgeWalk& edge) {
     return true;
 }
 
-// The edges that cross the current row, kept in the order of their crossings. Edges join
-// in the order of their first row and leave after their last, so a row costs its own
-// crossings only (two, for most rows of a face), not a look at every edge of the polygon.
-// From one row to the next the crossings move a little and seldom pass each other, so the
-// order kept from the last row needs only a few moves to be right again, where sorting
-// each row's crossings afresh costs about n^2 / 4 moves for n crossings.
+// The edges that cross the current row, in the order of their crossings, each part of
+// their steppers in a column of its own, so that a row steps them all a vector register at
+// a time without a branch. Edges, given in the order of their first row, join and leave
+// only on the rows where one starts or ends, so a row costs its own crossings (two, for
+// most rows of a face), not a look at every edge. From one row to the next the crossings
+// seldom pass each other: the order is only checked, and sorted on the rows where two
+// have. Int holds a stepper of the polygon (FillGeneral says which).
+template <typename Int>
 class ActiveEdges {
 public:
-    ActiveEdges(std::array<EdgeWalk, MaxPolygonPoints>& edges, int edgeCount)
-        : edges(edges), edgeCount(edgeCount) {
-        for (int e = 0; e < edgeCount; ++e) {
-            waiting[e] = e;
-        }
-        std::sort(waiting.begin(), waiting.begin() + edgeCount,
-                  [&](int a, int b) { return edges[a].FirstRow < edges[b].FirstRow; });
-    }
+    ActiveEdges(const EdgeWalk* edges, int edgeCount, std::int64_t firstRow, std::int64_t endRow)
+        : edges(edges), edgeCount(edgeCount), endRow(endRow), nextChange(firstRow) {}
 
-    // Row y's crossings, sorted; each edge then steps on to the next row.
-    int Crossings(std::int64_t y, std::array<std::int64_t, MaxPolygonPoints>& crossings) {
-        while (next < edgeCount && edges[waiting[next]].FirstRow == y) {
-            active[activeCount++] = waiting[next++];
+    // Row y's crossings, sorted: Crossings()[0..Count()). The rows are asked for in order.
+    int Count(std::int64_t y) {
+        if (y == nextChange) {
+            Change(y);
         }
-        // One pass: those that are done leave, and each crossing is sorted in among those
-        // before it, which are in order already; the edge steps on once it is read. The
-        // n kept so far never pass i, so no edge is written over before it is read.
-        int n = 0;
-        for (int i = 0; i < activeCount; ++i) {
-            const int e = active[i];
-            EdgeWalk& edge = edges[e];
-            if (edge.EndRow <= y) {
-                continue;
-            }
-            const std::int64_t c = edge.Crossing;
-            edge.Next();
-            int j = n;
-            for (; j > 0 && crossings[j - 1] > c; --j) {
-                crossings[j] = crossings[j - 1];
-                active[j] = active[j - 1];
-            }
-            crossings[j] = c;
-            active[j] = e;
-            ++n;
+        return count;
+    }
+    const Int* Crossings() const { return at[Crossing].data(); }
+
+    // Each edge on to the next row, Lanes at a time, as EdgeWalk::Next steps one (a lane's
+    // comparison is all ones when true); then whether any crossing has passed the next.
+    void Step() {
+        for (int k = 0; k < padded; k += Lanes) {
+            const Block r = Load(Rem, k) + Load(StepR, k);
+            const Block wraps = r >= Load(Den, k);
+            Store(Rem, k, r - (Load(Den, k) & wraps));
+            Store(Crossing, k, Load(Crossing, k) + Load(StepQ, k) + wraps);
         }
-        activeCount = n;
-        return activeCount;
+        Block passed{};
+        for (int k = 0; k < padded; k += Lanes) {
+            passed |= Load(Crossing, k) > Load(Crossing, k + 1);
+        }
+        std::array<std::uint64_t, 2> any;
+        std::memcpy(any.data(), &passed, sizeof passed);
+        if ((any[0] | any[1]) != 0) {
+            Sort();
+        }
     }
 
 private:
-    std::array<EdgeWalk, MaxPolygonPoints>& edges;
+    // At a row where edges end or start: those that have ended leave, those that start
+    // join, and all are sorted; then the next such row.
+    void Change(std::int64_t y) {
+        int kept = 0;
+        for (int k = 0; k < count; ++k) {
+            for (auto& column : at) {
+                column[kept] = column[k];
+            }
+            kept += at[LastRow][k] >= y;
+        }
+        count = kept;
+        for (; next < edgeCount && edges[next].FirstRow == y; ++next, ++count) {
+            const EdgeWalk& e = edges[next];
+            Set(count, {e.Crossing, e.Rem, e.Den, e.StepQ, e.StepR, std::min(e.EndRow, endRow) - 1});
+        }
+        Sort();
+        // The lanes past the last edge, to the end of the block after it, hold an edge that
+        // never moves and lies past every other, so that Step need not know where they end.
+        padded = (count + Lanes - 1) / Lanes * Lanes;
+        for (int k = count; k < padded + Lanes; ++k) {
+            Set(k, {std::numeric_limits<Int>::max(), 0, 1, 0, 0, 0});
+        }
+        nextChange = next < edgeCount ? edges[next].FirstRow : endRow;
+        for (int k = 0; k < count; ++k) {
+            nextChange = std::min<std::int64_t>(nextChange, at[LastRow][k] + 1);
+        }
+    }
+
+    // The parts of the steppers, one column each; an edge's last row is EndRow - 1.
+    enum Part { Crossing, Rem, Den, StepQ, StepR, LastRow, Parts };
+    void Set(int k, const std::array<std::int64_t, Parts>& parts) {
+        for (int p = 0; p < Parts; ++p) {
+            at[p][k] = static_cast<Int>(parts[p]);
+        }
+    }
+    void Sort() {
+        for (int i = 1; i < count; ++i) {
+            for (int j = i; j > 0 && at[Crossing][j - 1] > at[Crossing][j]; --j) {
+                for (auto& column : at) {
+                    std::swap(column[j - 1], column[j]);
+                }
+            }
+        }
+    }
+
+    typedef Int Block __attribute__((vector_size(16)));
+    static constexpr int Lanes = sizeof(Block) / sizeof(Int);
+    Block Load(Part part, int k) const {
+        Block block;
+        std::memcpy(&block, at[part].data() + k, sizeof block);
+        return block;
+    }
+    void Store(Part part, int k, Block block) {
+        std::memcpy(at[part].data() + k, &block, sizeof block);
+    }
+
+    const EdgeWalk* edges;
     int edgeCount;
-    std::array<int, MaxPolygonPoints> waiting;
-    std::array<int, MaxPolygonPoints> active;
+    std::int64_t endRow;
+    std::int64_t nextChange;
     int next = 0;
-    int activeCount = 0;
+    int count = 0;
+    int padded = 0;
+    std::array<std::array<Int, MaxPolygonPoints + Lanes>, Parts> at;
 };
 
 // The fill's spans go to a sink: Span(y, left, right), pixels left..right-1 of row y, on
 // the canvas (a CanvasPainter paints them, FaceRuns gathers them).
 // Each pair [xl, xr) fills the x with xl <= x < xr: left edges in, right edges out.
 // Cropping both ends to 0..width keeps every pair's pixels on the canvas.
-template <typename Sink>
-void FillPairs(std::int64_t width, std::int64_t y,
-               const std::array<std::int64_t, MaxPolygonPoints>& crossings, int n, Sink& sink) {
+template <typename Int, typename Sink>
+void FillPairs(Int width, std::int64_t y, const Int* crossings, int n, Sink& sink) {
     for (int k = 0; k + 1 < n; k += 2) {
-        const std::int64_t left = std::clamp<std::int64_t>(crossings[k], 0, width);
-        const std::int64_t right = std::clamp<std::int64_t>(crossings[k + 1], 0, width);
+        const Int left = std::clamp<Int>(crossings[k], 0, width);
+        const Int right = std::clamp<Int>(crossings[k + 1], 0, width);
         if (left < right) {
             sink.Span(y, left, right);
         }
@@ -198,9 +252,9 @@ void FillMonotone(std::int64_t width, const Point* points, int count, int top,
     }
 }
 
-template <typename Sink>
-void FillGeneral(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
-                 std::int64_t endRow, Sink& sink) {
+template <typename Int, typename Sink>
+void FillGeneralIn(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
+                   std::int64_t endRow, Sink& sink) {
     std::array<EdgeWalk, MaxPolygonPoints> edges;
     int edgeCount = 0;
     for (int i = 0; i < count; ++i) {
@@ -208,11 +262,32 @@ void FillGeneral(std::int64_t width, const Point* points, int count, std::int64_
             ++edgeCount;
         }
     }
-    ActiveEdges active(edges, edgeCount);
-    std::array<std::int64_t, MaxPolygonPoints> crossings;
+    std::sort(edges.begin(), edges.begin() + edgeCount,
+              [](const EdgeWalk& a, const EdgeWalk& b) { return a.FirstRow < b.FirstRow; });
+    ActiveEdges<Int> active(edges.data(), edgeCount, firstRow, endRow);
     for (std::int64_t y = firstRow; y < endRow; ++y) {
-        const int n = active.Crossings(y, crossings);
-        FillPairs(width, y, crossings, n, sink);
+        const int n = active.Count(y);
+        FillPairs(static_cast<Int>(width), y, active.Crossings(), n, sink);
+        active.Step();
+    }
+}
+
+// An edge's stepper holds its crossings, its height and its remainders below it, and its
+// run a row: in a polygon less than 2^30 across and high, all of them and their sums fit
+// 32 bits, and four or eight such edges step in one vector register. A polygon that
+// reaches further, which only one far off the canvas does, steps in 64 bits.
+template <typename Sink>
+void FillGeneral(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
+                 std::int64_t endRow, Sink& sink) {
+    const auto [left, right] = std::minmax_element(
+        points, points + count, [](const Point& a, const Point& b) { return a.x < b.x; });
+    const auto [top, bottom] = std::minmax_element(
+        points, points + count, [](const Point& a, const Point& b) { return a.y < b.y; });
+    constexpr std::int64_t Reach = std::int64_t{1} << 30;
+    if (std::int64_t{right->x} - left->x < Reach && std::int64_t{bottom->y} - top->y < Reach) {
+        FillGeneralIn<std::int32_t>(width, points, count, firstRow, endRow, sink);
+    } else {
+        FillGeneralIn<std::int64_t>(width, points, count, firstRow, endRow, sink);
     }
 }
 

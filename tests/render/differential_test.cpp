@@ -270,9 +270,11 @@ TEST(LongPen, AgreesWithTheNaiveNearestPixel) {
 
 // Small ranges give many shared rows, horizontal edges and vertices on pixel corners;
 // wide ones long thin edges; far ones crossings far outside the 64-bit range of a product.
+// A polygon less than 2^30 across and high steps its edges in 32 bits: the widest such.
 const RandomCase FillCases[] = {
     {"Lattice", 11, 600, -2, 14, 0.0},
     {"AroundTheCanvas", 12, 400, -16, Width + 16, 0.0},
+    {"JustUnder2To30", 15, 300, -(1 << 29), (1 << 29) - 1, 0.0},
     {"FarCorners", 13, 300, -16, Width + 16, 0.3},
     {"AllFar", 14, 200, 0, 0, 1.0},
 };
