@@ -2,17 +2,18 @@
 // into this test binary only, so the count covers everything a tick does, the drawing
 // layer and the frame renderer included.
 
+#include "app/viewer.h"
+#include "render/frame.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/frame.h"
 #include "tests/support/counting_new.h"
-#include "app/viewer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -67,12 +68,26 @@ TEST(Tick, AllocatesNothingOnceTheSurfaceExists) {
 
 // A solid that does not turn is painted once: later ticks would paint the same pixels,
 // so they leave the buffer and the picture as they are. A key press that turns it, or a
-// new Start, paints again, and the picture then is the frame the ticks would have drawn.
-TEST(Tick, AStillSolidIsPaintedOnceAndTheFrameStaysExact) {
+// new Start, paints again, and the picture then is what a fresh picture shows after one
+// tick at the same pose. A listed solid's model file and an OFF mesh alike.
+struct StillCase {
+    const char* Name;
+    std::string File;
+    bool Mesh;
+};
+void PrintTo(const StillCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class StillTick : public ::testing::TestWithParam<StillCase> {};
+
+TEST_P(StillTick, PaintsOnceAndTheFrameStaysExact) {
+    const StillCase& still = GetParam();
     auto screen = std::make_unique<Screen>();
     auto viewer = std::make_unique<Viewer>();
-    viewer->Choose(std::string(KYROLANE_SOLIDS_DIR) + "/усеченный икосаэдр");
+    viewer->SetModelPath(still.File);
     viewer->Start();
+    ASSERT_EQ(std::holds_alternative<MeshScene>(viewer->Shown()), still.Mesh);
     for (int tick = 0; tick < 20; ++tick) {
         viewer->Tick(screen->gdi, screen->surface);
     }
@@ -85,59 +100,11 @@ TEST(Tick, AStillSolidIsPaintedOnceAndTheFrameStaysExact) {
     }
     EXPECT_EQ(screen->picture.Changes(), 2) << "a tick that turns it; none of the still ones after";
 
-    // The same steps with every frame drawn: the scene drawn again after each tick, so
-    // that no tick finds its own last frame on the surface.
-    auto fresh = std::make_unique<Screen>();
-    auto again = std::make_unique<Viewer>();
-    again->Choose(std::string(KYROLANE_SOLIDS_DIR) + "/усеченный икосаэдр");
-    again->Start();
-    const auto tickDrawn = [&] {
-        again->Tick(fresh->gdi, fresh->surface);
-        DrawFrame(fresh->gdi, fresh->surface, again->ShownModelFile().Store, again->ShownModelFile().Order);
-    };
-    for (int tick = 0; tick < 20; ++tick) {
-        tickDrawn();
-    }
-    again->KeyDown(ArrowKey::Up);
-    tickDrawn();
-    again->KeyDown(ArrowKey::Down);
-    for (int tick = 0; tick < 5; ++tick) {
-        tickDrawn();
-    }
-    for (int y = 0; y < FrameHeight; ++y) {
-        ASSERT_TRUE(std::equal(screen->picture.Row(y), screen->picture.Row(y) + FrameWidth,
-                               fresh->picture.Row(y)))
-            << "row " << y;
-    }
-    viewer->Start();
-    viewer->Tick(screen->gdi, screen->surface);
-    EXPECT_EQ(screen->picture.Changes(), 3) << "a new Start paints its first tick";
-}
-
-// A mesh that does not turn is painted once too, and what its skipped ticks leave on the
-// picture is the frame that a fresh picture shows after one tick at the same pose.
-TEST(Tick, AStillMeshIsPaintedOnceAndTheFrameStaysExact) {
-    const std::string file = std::string(KYROLANE_TEST_DATA_DIR) + "/cuboctahedron.off";
-    auto screen = std::make_unique<Screen>();
-    auto viewer = std::make_unique<Viewer>();
-    viewer->SetModelPath(file);
-    viewer->Start();
-    ASSERT_TRUE(std::holds_alternative<MeshScene>(viewer->Shown()));
-    for (int tick = 0; tick < 20; ++tick) {
-        viewer->Tick(screen->gdi, screen->surface);
-    }
-    EXPECT_EQ(screen->picture.Changes(), 1) << "ticks of a still mesh";
-    viewer->KeyDown(ArrowKey::Up);
-    viewer->Tick(screen->gdi, screen->surface);
-    viewer->KeyDown(ArrowKey::Down);
-    for (int tick = 0; tick < 5; ++tick) {
-        viewer->Tick(screen->gdi, screen->surface);
-    }
-    EXPECT_EQ(screen->picture.Changes(), 2) << "a tick that turns it; none of the still ones after";
-
+    // Up and Down leave the spin still again, one tick's turn on: a fresh viewer's one
+    // tick with Up pressed, on a fresh picture, where no tick can find its own last frame.
     auto fresh = std::make_unique<Screen>();
     auto once = std::make_unique<Viewer>();
-    once->SetModelPath(file);
+    once->SetModelPath(still.File);
     once->Start();
     once->KeyDown(ArrowKey::Up);
     once->Tick(fresh->gdi, fresh->surface);
@@ -150,6 +117,13 @@ TEST(Tick, AStillMeshIsPaintedOnceAndTheFrameStaysExact) {
     viewer->Tick(screen->gdi, screen->surface);
     EXPECT_EQ(screen->picture.Changes(), 3) << "a new Start paints its first tick";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, StillTick,
+    ::testing::Values(
+        StillCase{"ModelFile", std::string(KYROLANE_SOLIDS_DIR) + "/усеченный икосаэдр.txt", false},
+        StillCase{"Mesh", std::string(KYROLANE_TEST_DATA_DIR) + "/cuboctahedron.off", true}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Start, AllocatesNothingButTheErrorOfAFailure) {
     auto viewer = std::make_unique<Viewer>();
