@@ -139,7 +139,7 @@ TEST_P(RepaintedPart, HoldsEveryPixelATickChanges) {
             const auto differs = [&](int from, int to) {
                 return std::mismatch(now + from, now + to, was + from).first - now;
             };
-            for (const auto [from, to] : {std::pair{0, left}, std::pair{right, 581}}) {
+            for (const auto& [from, to] : {std::pair{0, left}, std::pair{right, 581}}) {
                 const long x = differs(from, to);
                 ASSERT_EQ(x, to) << "tick " << tick << " changed (" << x << ", " << y
                                  << ") outside (" << written.Left << ", " << written.Top
