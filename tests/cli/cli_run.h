@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ struct CliRun {
 // the shell's redirection of its streams: by default standard error joins the output.
 CliRun Cli(const std::vector<std::string>& args, const std::string& folder = ".",
            const std::string& redirect = "2>&1");
+
+// Runs a shell command; its standard error joins the output.
+CliRun Shell(const std::string& command);
+
+// A file's bytes, empty where it cannot be read.
+std::string Contents(const std::filesystem::path& path);
 
 // `s` quoted for the shell.
 std::string Quote(const std::string& s);

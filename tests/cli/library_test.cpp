@@ -16,14 +16,8 @@ namespace {
 
 using testing::Cli;
 using testing::CliRun;
+using testing::Contents;
 using testing::TempDir;
-
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;

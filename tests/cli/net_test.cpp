@@ -25,23 +25,11 @@ namespace {
 using testing::Cli;
 using testing::CliRun;
 using testing::Quote;
+using testing::Shell;
 using testing::TempDir;
 
 const std::string SolidsDir = KYROLANE_SOLIDS_DIR;
 const std::string CubeFile = SolidsDir + "/куб.txt";
-
-// A command's standard output and error, and its exit status.
-CliRun Shell(const std::string& command) {
-    CliRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        run.out.append(buffer.data(), n);
-    }
-    const int raw = ::pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
 
 std::string Read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

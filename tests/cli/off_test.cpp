@@ -17,14 +17,8 @@ namespace {
 
 using testing::Cli;
 using testing::CliRun;
+using testing::Contents;
 using testing::TempDir;
-
-std::string Contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A model file as convert writes it: shortest numbers, the edge count as second number.
 constexpr const char* Cube = "8 12 6\n"

@@ -15,6 +15,7 @@ namespace {
 
 using testing::Cli;
 using testing::CliRun;
+using testing::Contents;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -23,11 +24,6 @@ constexpr const char* Cube = "8 12 6\n"
                              "-1 -1 1\n1 -1 1\n-1 1 1\n1 1 1\n"
                              "12 4 1 2 4 3\n12 4 5 6 8 7\n10 4 1 2 6 5\n"
                              "10 4 3 4 8 7\n14 4 1 3 7 5\n14 4 2 4 8 6\n";
-
-std::string Contents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(CliRenderOutput, AFailedWriteIsAnErrorNamingThePathAndTheReason) {
     TempDir dir;
