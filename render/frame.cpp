@@ -139,17 +139,17 @@ void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrde
     });
 }
 
-void PixelBox::Take(Point p) {
+void Take(PixelBox& box, Point p) {
     const int x = std::clamp(p.x, 0, FrameWidth - 1);
     const int y = std::clamp(p.y, 0, FrameHeight - 1);
-    if (Empty()) {
-        *this = {x, y, x + 1, y + 1};
+    if (box.Empty()) {
+        box = {x, y, x + 1, y + 1};
         return;
     }
-    Left = std::min(Left, x);
-    Top = std::min(Top, y);
-    Right = std::max(Right, x + 1);
-    Bottom = std::max(Bottom, y + 1);
+    box.Left = std::min(box.Left, x);
+    box.Top = std::min(box.Top, y);
+    box.Right = std::max(box.Right, x + 1);
+    box.Bottom = std::max(box.Bottom, y + 1);
 }
 
 PixelBox Union(const PixelBox& a, const PixelBox& b) {
@@ -172,7 +172,7 @@ PixelBox FacesBox(const DrawingSurface& surface) {
     }
     for (int v = 0; v <= MaxVertices; ++v) {
         if (surface.VertexFrames[v] == surface.Frame) {
-            box.Take(surface.VertexPixels[v]);
+            Take(box, surface.VertexPixels[v]);
         }
     }
     return box;

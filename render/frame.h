@@ -20,19 +20,12 @@ inline constexpr int FrameHeight = 400;
 inline constexpr Colour BackgroundFill{127, 127, 255};
 inline constexpr Colour BackgroundBorder{255, 255, 255};
 
-// A box of the picture, half-open: columns Left..Right-1 of rows Top..Bottom-1.
-struct PixelBox {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
+// A box of the picture, half-open, as a block copy reports what it wrote.
+using PixelBox = Rect;
 
-    bool Empty() const { return Left >= Right || Top >= Bottom; }
-    // Grown to hold pixel p, cropped to the picture (the box of cropped pixels is the
-    // cropped box of the pixels, or a pixel at its edge when they all lie outside it).
-    void Take(Point p);
-    friend bool operator==(const PixelBox&, const PixelBox&) = default;
-};
+// `box` grown to hold pixel p, cropped to the picture (the box of cropped pixels is the
+// cropped box of the pixels, or a pixel at its edge when they all lie outside it).
+void Take(PixelBox& box, Point p);
 
 // The drawing surface of the picture box, alive from CreateSurface to ReleaseSurface.
 struct DrawingSurface {

@@ -58,7 +58,7 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
 PixelBox FacesBox(const MeshFrame& frame) {
     PixelBox box;
     for (const std::int32_t v : frame.UsedVertices) {
-        box.Take(frame.VertexPixels[static_cast<std::size_t>(v)]);
+        Take(box, frame.VertexPixels[static_cast<std::size_t>(v)]);
     }
     return box;
 }
