@@ -106,8 +106,9 @@ public:
         if (viewerPicture.Changes() == changes) {
             return 0;
         }
-        // A polygon's fill and outline lie within its corners' box (render/frame.h).
-        const PixelBox drawn = PaintedBox(viewer, surface);
+        // What the frame painted over the background: the box its own block copy was told
+        // (ShowFrame), its faces' corners' or its mesh's used vertices' box.
+        const PixelBox drawn = surface.Shown;
         changed = Union(shown, drawn);
         shown = drawn;
         Show(changed);
