@@ -50,11 +50,16 @@ const WarmUpPasses = { least: 3, most: 12, settled: 0.02 };
     const sum = (values) => values.reduce((a, b) => a + b, 0);
 
     let before = Infinity;
+    const passes = [];
     for (let p = 0; p < WarmUpPasses.most; ++p) {
         const took = sum(await pass(names, WarmUpTicks));
+        passes.push(took.toFixed(1));
         if (p + 1 >= WarmUpPasses.least && Math.abs(took - before) <= WarmUpPasses.settled * before) break;
         before = took;
     }
+    // What the warm-up took, pass by pass (ms a tick summed over the solids): on stderr, to
+    // show where the optimising tier took over.
+    console.error(`warm-up passes: ${passes.join(' ')}`);
 
     const samples = Object.fromEntries(names.map((name) => [name, []]));
     for (let r = 0; r < Rounds; ++r) {
