@@ -183,6 +183,21 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
     return static_cast<std::uint8_t>(used++);
 }
 
+// Later frames differ from the first only within the box they are told of, so its colours
+// take the first entries, and a later rectangle's codes start as short as its colours
+// allow: a colour only outside it (a border that never changes) does not widen them.
+void GifWriter::TakeColours(std::span<const std::uint32_t* const> rows, const PixelBox& box) {
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        const std::uint32_t* row = rows[static_cast<std::size_t>(y)];
+        for (int x = box.Left; x < box.Right; ++x) {
+            if (row[x] != lastPixel) {
+                lastIndex = IndexOf(row[x], x, y);
+                lastPixel = row[x];
+            }
+        }
+    }
+}
+
 // The smallest rectangle that holds every pixel that differs from the frame before
 // (half-open: Left + Width is the first column past it), looked for within `within`,
 // outside which none differs. A frame equal to the one before still needs an image to
@@ -219,6 +234,11 @@ namespace {
 
 using Run = std::pair<std::uint8_t, std::int32_t>;
 
+// The largest index of a set of them, bit k for index k (0 for none).
+int LargestIn(std::uint32_t indices) {
+    return indices == 0 ? 0 : 31 - std::countl_zero(indices);
+}
+
 // Run `index` x `count` after runs[0] .. runs[size - 1], joined to the last one when that
 // has the same index. The room holds a run a pixel, so no capacity is looked at.
 [[gnu::always_inline]] inline void AddRun(Run* runs, std::size_t& size, std::uint8_t index,
@@ -250,6 +270,7 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     Stretch* const row = stretches.data();
     std::uint32_t last = lastPixel;
     std::uint8_t index = lastIndex;
+    std::uint32_t colours = 0;
     for (int y = rect.Top; y < rect.Top + rect.Height; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + rect.Left;
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
@@ -263,6 +284,7 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
             const int next = nextChange(now, before, x + 1, rect.Width);
             const auto length = static_cast<std::int32_t>(next - x);
             AddRun(opaque, opaqueSize, index, length);
+            colours |= 1u << index;
             row[count++] = {index, length, pixel != before[x]};
             x = next;
         }
@@ -273,6 +295,13 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     }
     opaqueCount = opaqueSize;
     clearCount = clearSize;
+    opaqueColours = colours;
+    clearColours = 0;
+    for (std::size_t k = 0; k < clearSize; ++k) {
+        if (clear[k].first != Transparent) {
+            clearColours |= 1u << clear[k].first;
+        }
+    }
     lastPixel = last;
     lastIndex = index;
 }
@@ -376,27 +405,33 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
     }
     try {
         const bool first = frames == 0;
+        if (first) {
+            TakeColours(rows, inside);
+        }
         const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows, inside);
         FindRuns(rows, rect, first);
         const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data(), opaqueCount);
         const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data(), clearCount);
-        // Transparent takes the first index past the colours, this frame's new ones too.
         const bool anyTransparent =
             clear.size() < opaque.size() &&
             std::any_of(clear.begin(), clear.end(),
                         [](const auto& run) { return run.first == Transparent; });
-        Compress(opaque, used - 1, opaqueCodes);
+        Compress(opaque, LargestIn(opaqueColours), opaqueCodes);
+        // Transparent takes the first index that none of the form's colours has: one this
+        // rectangle leaves out, when there is one, keeps the codes as short as the
+        // colours' own; otherwise the first past the colours, this frame's new ones too.
+        const int transparent = std::countr_one(clearColours);
         if (anyTransparent) {
             for (auto& run : clear) {
                 if (run.first == Transparent) {
-                    run.first = static_cast<std::uint8_t>(used);
+                    run.first = static_cast<std::uint8_t>(transparent);
                 }
             }
-            Compress(clear, used, clearCodes);
+            Compress(clear, std::max(LargestIn(clearColours), transparent), clearCodes);
         }
         if (anyTransparent && clearCodes.size() < opaqueCodes.size()) {
-            PutImage(rect, used, clearCodes);
-            largestIndex = std::max(largestIndex, used);
+            PutImage(rect, transparent, clearCodes);
+            largestIndex = std::max(largestIndex, transparent);
         } else {
             PutImage(rect, NO_TRANSPARENT_COLOR, opaqueCodes);
         }

@@ -29,11 +29,13 @@ const std::array<Colour, 17>& GifColours();
 
 // The file's one colour table has up to 32 entries. Entry 0 is the background fill, the
 // logical screen's background; the other colours take entries 1, 2, ... in the order
-// they first appear, so that a solid of few colours has small indices and codes that
-// start short (an image's codes start one bit wider than its largest index needs). A
+// they first appear (in the first frame, those within the box it is told of first), so
+// that a solid of few colours has small indices and codes that
+// start short (an image's codes start one bit wider than the largest index it holds). A
 // later frame whose rectangle stores unchanged pixels as transparent gives them the
-// first entry past the colours so far. The file keeps the entries its images use, to the
-// next power of two; any beyond the colours are black and never shown.
+// first index that none of the rectangle's stored colours has (the entry of a colour it
+// leaves out, else the first past the colours so far). The file keeps the entries its
+// images use, to the next power of two; any beyond the colours are black and never shown.
 inline constexpr int GifColourCount = 32;
 inline constexpr int GifBackgroundIndex = 0;
 
@@ -71,6 +73,7 @@ private:
         int Height = 0;
     };
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
+    void TakeColours(std::span<const std::uint32_t* const> rows, const PixelBox& box);
     Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
     struct Stretch;
     void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first);
@@ -109,6 +112,9 @@ private:
     std::vector<std::pair<std::uint8_t, std::int32_t>> clearRuns;
     std::size_t opaqueCount = 0;
     std::size_t clearCount = 0;
+    // The indices each form's colours take, bit k for index k.
+    std::uint32_t opaqueColours = 0;
+    std::uint32_t clearColours = 0;
     // One row's stretches of one colour, each changed or unchanged throughout (room for
     // a stretch a column).
     struct Stretch {

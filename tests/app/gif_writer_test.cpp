@@ -93,8 +93,10 @@ TEST(GifWriter, LaterFramesKeepOnlyTheirChangesAndDecodeToTheirPixels) {
         const testing::GifFrame& second = gif.Frames[1];
         EXPECT_EQ((std::vector{second.Left, second.Top, second.Width, second.Height}),
                   (std::vector{c.stored.Left, c.stored.Top, c.stored.Width, c.stored.Height}));
-        // Transparent, where the rectangle is stored so, is past the 17 colours in use.
-        EXPECT_TRUE(second.Transparent == -1 || second.Transparent == 17) << second.Transparent;
+        // Transparent, where the rectangle is stored so, takes the index of a colour that
+        // the rectangle leaves out (it cannot hold all 17 and unchanged pixels too), so
+        // that its codes are no wider than the colours'.
+        EXPECT_LT(second.Transparent, 17);
     }
 }
 
