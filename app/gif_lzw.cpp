@@ -6,10 +6,8 @@
 namespace kyrolane {
 
 GifLzw::GifLzw()
-    : next(static_cast<std::size_t>(MaxCodes) * Symbols), runLength(MaxCodes),
-      runCode(static_cast<std::size_t>(Symbols) * MaxCodes), longestRun(Symbols) {
-    used.reserve(MaxCodes);
-}
+    : next(static_cast<std::size_t>(MaxCodes) * Symbols), slotOf(MaxCodes), runLength(MaxCodes),
+      runCode(static_cast<std::size_t>(Symbols) * MaxCodes), longestRun(Symbols) {}
 
 void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     assert(size >= 2 && size <= MaxCodeSize);
@@ -18,17 +16,22 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     clearCode = 1 << size;
     bits = 0;
     bitCount = 0;
+    pending = 0;
     current = NoCode;
     Reset();
     Emit(clearCode);
 }
 
+// Only the entries that codes were made in are emptied: the codes past the first free one
+// are all unmade.
 void GifLzw::Reset() {
-    for (const std::uint32_t slot : used) {
-        next[slot] = 0;
+    for (int code = firstMade; code < freeCode; ++code) {
+        next[slotOf[static_cast<std::size_t>(code)]] = 0;
+        runLength[static_cast<std::size_t>(code)] = 0;
     }
-    used.clear();
-    std::fill(runLength.begin() + clearCode, runLength.end(), std::uint16_t{0});
+    // An image before may have had more symbols: its clear and end codes' strings are none.
+    runLength[static_cast<std::size_t>(clearCode)] = 0;
+    runLength[static_cast<std::size_t>(clearCode) + 1] = 0;
     for (int symbol = 0; symbol < clearCode; ++symbol) {
         runLength[static_cast<std::size_t>(symbol)] = 1;
         runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
@@ -36,6 +39,7 @@ void GifLzw::Reset() {
     }
     width = codeSize + 1;
     freeCode = clearCode + 2;
+    firstMade = freeCode;
 }
 
 // Codes are packed least significant bit first, and go out four whole bytes at a time
@@ -46,16 +50,24 @@ void GifLzw::Emit(int code) {
     bits |= static_cast<std::uint64_t>(code) << bitCount;
     bitCount += width;
     if (bitCount >= 32) {
-        const std::uint8_t word[4] = {
-            static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-        out->insert(out->end(), word, word + 4);
+        for (int k = 0; k < 4; ++k) {
+            chunk[pending + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
+        }
+        pending += 4;
+        if (pending == chunk.size()) {
+            Flush();
+        }
         bits >>= 32;
         bitCount -= 32;
     }
     if (freeCode >= (1 << width) && width < 12) {
         ++width;
     }
+}
+
+void GifLzw::Flush() {
+    out->insert(out->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(pending));
+    pending = 0;
 }
 
 // The plain loop this is:
@@ -94,7 +106,7 @@ void GifLzw::Miss(std::uint32_t slot, int symbol) {
     } else {
         const auto made = static_cast<std::uint16_t>(freeCode++);
         next[slot] = made;
-        used.push_back(slot);
+        slotOf[made] = slot;
         // A miss from symbol^k can only be at the longest run of symbol.
         const std::size_t k = runLength[static_cast<std::size_t>(current)];
         if (k != 0 && k == longestRun[static_cast<std::size_t>(symbol)] &&
@@ -107,10 +119,14 @@ void GifLzw::Miss(std::uint32_t slot, int symbol) {
     current = symbol;
 }
 
+// A string of copies of the run's symbol steps along the run's strings at once; any other
+// walks entry by entry, and becomes such a string again only after a miss (the walk
+// goes on from the symbol alone), so the step at once is tried there.
 void GifLzw::PutRun(std::uint8_t index, int count) {
     assert(index < clearCode && count >= 0);
     const int symbol = index;
     const std::uint16_t* run = runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
+    const std::uint16_t* table = next.data() + symbol;
     if (current == NoCode && count > 0) {
         current = symbol;
         --count;
@@ -118,20 +134,26 @@ void GifLzw::PutRun(std::uint8_t index, int count) {
     while (count > 0) {
         const int k = runLength[static_cast<std::size_t>(current)];
         const int longest = longestRun[static_cast<std::size_t>(symbol)];
-        if (k != 0 && current == run[k] && k < longest) {
+        if (k != 0 && k < longest && current == run[k]) {
             const int steps = std::min(count, longest - k);
             current = run[k + steps];
             count -= steps;
-            continue;
+            if (count == 0) {
+                return;
+            }
         }
-        const std::uint32_t slot =
-            static_cast<std::uint32_t>(current) * Symbols + static_cast<std::uint32_t>(symbol);
-        const int found = next[slot];
-        if (found != 0) {
-            current = found;
-        } else {
-            Miss(slot, symbol);
+        int code = current;
+        int found = table[static_cast<std::size_t>(code) * Symbols];
+        while (found != 0) {
+            code = found;
+            if (--count == 0) {
+                current = code;
+                return;
+            }
+            found = table[static_cast<std::size_t>(code) * Symbols];
         }
+        current = code;
+        Miss(static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol), symbol);
         --count;
     }
 }
@@ -142,6 +164,7 @@ void GifLzw::End() {
         Emit(current);
     }
     Emit(clearCode + 1);
+    Flush();
     for (; bitCount > 0; bitCount -= 8) {
         out->push_back(static_cast<std::uint8_t>(bits));
         bits >>= 8;

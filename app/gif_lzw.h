@@ -12,6 +12,7 @@
 // steps the walk from s^k to s^(k+r) at once while k + r <= m, and only past m does it
 // give a code, as the plain walk would at the same place.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -42,6 +43,7 @@ private:
     static constexpr int NoCode = -1;
 
     void Emit(int code);
+    void Flush();
     void Reset();
     // A code for `code`'s string followed by `symbol`, which the table lacks; `code` is
     // given out and the walk goes on from `symbol`.
@@ -49,8 +51,9 @@ private:
 
     // next[code * Symbols + symbol]: the code of code's string followed by symbol, or 0.
     std::vector<std::uint16_t> next;
-    // The slots of `next` in use, to clear them when the table starts again.
-    std::vector<std::uint32_t> used;
+    // slotOf[code]: the slot of `next` that holds `code`, for codes firstMade up to
+    // freeCode, to empty them when the table starts again.
+    std::vector<std::uint32_t> slotOf;
     // A run's strings: runLength[code] is k where code's string is k copies of one
     // symbol, else 0; runCode[symbol * MaxCodes + k] is the code of symbol^k, for k up to
     // longestRun[symbol].
@@ -64,7 +67,11 @@ private:
     int clearCode = 1 << MaxCodeSize;
     int width = MaxCodeSize + 1;
     int freeCode = clearCode + 2;
+    int firstMade = freeCode;
     int current = NoCode;
+    // Whole bytes of codes not yet appended to `out`, appended a chunk at a time.
+    std::array<std::uint8_t, 256> chunk{};
+    std::size_t pending = 0;
 };
 
 } // namespace kyrolane
