@@ -132,7 +132,8 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 
 GifWriter::GifWriter(int width, int height)
     : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
-      stretches(static_cast<std::size_t>(width)), nextChange(detail::FastestNextChange()) {
+      stretches(static_cast<std::size_t>(width)), starts(static_cast<std::size_t>(width) + 1),
+      stretchScan(detail::FastestStretchScan()) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
     int error = 0;
     file.reset(EGifOpen(&bytes, Append, &error));
@@ -252,10 +253,10 @@ int LargestIn(std::uint32_t indices) {
 
 } // namespace
 
-// Faces are spans of one colour, so the table is searched only where the colour changes,
-// and a row is taken a stretch at a time between the places where a pixel differs from
-// its left neighbour or from the pixel under it (detail/gif_scan.h): each stretch is one colour,
-// changed or unchanged throughout. The runs go into room taken for a run a pixel, through
+// Faces are spans of one colour, so the table is searched only where the colour changes:
+// a row is cut in one pass into stretches at the places where a pixel differs from its
+// left neighbour or from the pixel under it (detail/gif_scan.h), and each stretch is one
+// colour, changed or unchanged throughout. The runs go into room taken for a run a pixel, through
 // locals, which the runs' stores cannot be taken to overwrite.
 void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first) {
     const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
@@ -268,25 +269,27 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     std::size_t opaqueSize = 0;
     std::size_t clearSize = 0;
     Stretch* const row = stretches.data();
+    int* const begins = starts.data();
     std::uint32_t last = lastPixel;
     std::uint8_t index = lastIndex;
     std::uint32_t colours = 0;
     for (int y = rect.Top; y < rect.Top + rect.Height; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + rect.Left;
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
-        std::size_t count = 0;
-        for (int x = 0; x < rect.Width;) {
+        const int starting = stretchScan(now, before, rect.Width, begins);
+        begins[starting] = rect.Width;
+        const auto count = static_cast<std::size_t>(starting);
+        for (std::size_t k = 0; k < count; ++k) {
+            const int x = begins[k];
             const std::uint32_t pixel = now[x];
             if (pixel != last) {
                 index = IndexOf(pixel, rect.Left + x, y);
                 last = pixel;
             }
-            const int next = nextChange(now, before, x + 1, rect.Width);
-            const auto length = static_cast<std::int32_t>(next - x);
+            const auto length = static_cast<std::int32_t>(begins[k + 1] - x);
             AddRun(opaque, opaqueSize, index, length);
             colours |= 1u << index;
-            row[count++] = {index, length, pixel != before[x]};
-            x = next;
+            row[k] = {index, length, pixel != before[x]};
         }
         if (!first) {
             AddClearRuns(std::span(row, count), clear, clearSize);

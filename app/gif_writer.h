@@ -123,8 +123,10 @@ private:
         bool Changed;
     };
     std::vector<Stretch> stretches;
-    // Where a row's next stretch starts: the widest scan the processor runs.
-    int (*nextChange)(const std::uint32_t* now, const std::uint32_t* before, int from, int end);
+    // The columns where a row's stretches start, and the row's width after them.
+    std::vector<int> starts;
+    // The widest scan for them that the processor runs.
+    int (*stretchScan)(const std::uint32_t* now, const std::uint32_t* before, int width, int* starts);
     GifLzw lzw;
     // The two forms compressed, before the smaller is cut into the file's blocks.
     std::vector<std::uint8_t> opaqueCodes;
