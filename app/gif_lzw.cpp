@@ -119,43 +119,106 @@ void GifLzw::Miss(std::uint32_t slot, int symbol) {
     current = symbol;
 }
 
+void GifLzw::PutRun(std::uint8_t index, int count) {
+    const std::pair<std::uint8_t, std::int32_t> run{index, count};
+    PutRuns(std::span(&run, 1));
+}
+
 // A string of copies of the run's symbol steps along the run's strings at once; any other
 // walks entry by entry, and becomes such a string again only after a miss (the walk
-// goes on from the symbol alone), so the step at once is tried there.
-void GifLzw::PutRun(std::uint8_t index, int count) {
-    assert(index < clearCode && count >= 0);
-    const int symbol = index;
-    const std::uint16_t* run = runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
-    const std::uint16_t* table = next.data() + symbol;
-    if (current == NoCode && count > 0) {
-        current = symbol;
-        --count;
-    }
-    while (count > 0) {
-        const int k = runLength[static_cast<std::size_t>(current)];
-        const int longest = longestRun[static_cast<std::size_t>(symbol)];
-        if (k != 0 && k < longest && current == run[k]) {
-            const int steps = std::min(count, longest - k);
-            current = run[k + steps];
-            count -= steps;
+// goes on from the symbol alone), so the step at once is tried there. The coder's state
+// is held in locals through the runs, and written back only where the table starts again
+// or a chunk of bytes goes out.
+void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs) {
+    std::uint16_t* const table = next.data();
+    std::uint16_t* const lengths = runLength.data();
+    std::uint16_t* const longestRuns = longestRun.data();
+    std::uint32_t* const slots = slotOf.data();
+    int code = current;
+    std::uint64_t held = bits;
+    int heldCount = bitCount;
+    int codeWidth = width;
+    int free = freeCode;
+    const auto emit = [&](int value) {
+        held |= static_cast<std::uint64_t>(value) << heldCount;
+        heldCount += codeWidth;
+        if (heldCount >= 32) {
+            for (int k = 0; k < 4; ++k) {
+                chunk[pending + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(held >> (8 * k));
+            }
+            pending += 4;
+            if (pending == chunk.size()) {
+                Flush();
+            }
+            held >>= 32;
+            heldCount -= 32;
+        }
+        if (free >= (1 << codeWidth) && codeWidth < 12) {
+            ++codeWidth;
+        }
+    };
+    for (const auto& [index, length] : runs) {
+        assert(index < clearCode && length >= 0);
+        const int symbol = index;
+        int count = length;
+        std::uint16_t* const run = runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
+        const std::uint16_t* const after = table + symbol;
+        if (code == NoCode && count > 0) {
+            code = symbol;
+            --count;
+        }
+        while (count > 0) {
+            const int k = lengths[code];
+            const int longest = longestRuns[symbol];
+            if (k != 0 && k < longest && code == run[k]) {
+                const int steps = std::min(count, longest - k);
+                code = run[k + steps];
+                count -= steps;
+                if (count == 0) {
+                    break;
+                }
+            }
+            int found = after[static_cast<std::size_t>(code) * Symbols];
+            while (found != 0) {
+                code = found;
+                if (--count == 0) {
+                    break;
+                }
+                found = after[static_cast<std::size_t>(code) * Symbols];
+            }
             if (count == 0) {
-                return;
+                break;
             }
-        }
-        int code = current;
-        int found = table[static_cast<std::size_t>(code) * Symbols];
-        while (found != 0) {
-            code = found;
-            if (--count == 0) {
-                current = code;
-                return;
+            // A miss: the code goes out, and its string and the symbol become an entry.
+            emit(code);
+            if (free >= MaxCodes - 1) {
+                emit(clearCode);
+                freeCode = free;
+                Reset();
+                free = freeCode;
+                codeWidth = width;
+            } else {
+                const auto made = static_cast<std::uint16_t>(free++);
+                const std::uint32_t slot = static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol);
+                table[slot] = made;
+                slots[made] = slot;
+                // A miss from symbol^k can only be at the longest run of symbol.
+                const int had = lengths[code];
+                if (had != 0 && had == longestRuns[symbol] && code == run[had]) {
+                    lengths[made] = static_cast<std::uint16_t>(had + 1);
+                    run[had + 1] = made;
+                    longestRuns[symbol] = static_cast<std::uint16_t>(had + 1);
+                }
             }
-            found = table[static_cast<std::size_t>(code) * Symbols];
+            code = symbol;
+            --count;
         }
-        current = code;
-        Miss(static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol), symbol);
-        --count;
     }
+    current = code;
+    bits = held;
+    bitCount = heldCount;
+    width = codeWidth;
+    freeCode = free;
 }
 
 void GifLzw::End() {

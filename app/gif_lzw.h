@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kyrolane {
@@ -33,6 +34,9 @@ public:
     void Put(std::span<const std::uint8_t> indices);
     // `count` copies of `index`: the same codes as Put of those indices.
     void PutRun(std::uint8_t index, int count);
+    // Each run's `second` copies of its index `first`, in order: the same codes as PutRun
+    // of each.
+    void PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs);
     // The last code, the end-of-information code and the last partial byte.
     void End();
 

@@ -352,9 +352,7 @@ void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> 
     out.clear();
     out.push_back(static_cast<std::uint8_t>(codeSize));
     lzw.Begin(out, codeSize);
-    for (const auto& [index, count] : runs) {
-        lzw.PutRun(index, count);
-    }
+    lzw.PutRuns(runs);
     lzw.End();
 }
 
