@@ -99,6 +99,12 @@ unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
 #endif
 
 int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
+    for (; end - from >= 16; from += 16) {
+        const unsigned same = SameEight(a, b, from) | (SameEight(a, b, from + 8) << 8);
+        if (same != 0xFFFF) {
+            return from + std::countr_one(same);
+        }
+    }
     for (; end - from >= 8; from += 8) {
         const unsigned same = SameEight(a, b, from);
         if (same != 0xFF) {
@@ -159,6 +165,10 @@ GifWriter::GifWriter(int width, int height)
     table[GifBackgroundIndex] = PixelOf(BackgroundFill);
     lastPixel = table[GifBackgroundIndex];
     lastIndex = GifBackgroundIndex;
+    // The background stands in every slot that no colour has taken: a pixel found there
+    // is the background, whichever slot it hashes to.
+    knownPixels.fill(table[GifBackgroundIndex]);
+    knownIndices.fill(GifBackgroundIndex);
 }
 
 GifWriter::~GifWriter() = default;
@@ -184,6 +194,19 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
     return static_cast<std::uint8_t>(used++);
 }
 
+// A colour's index, remembered by a slot that the pixel hashes to; IndexOf only for a
+// pixel not in its slot.
+std::uint8_t GifWriter::Find(std::uint32_t pixel, int x, int y) {
+    const std::size_t slot = (pixel * 0x9E3779B1u) >> (32 - KnownBits);
+    if (knownPixels[slot] == pixel) {
+        return knownIndices[slot];
+    }
+    const std::uint8_t index = IndexOf(pixel, x, y);
+    knownPixels[slot] = pixel;
+    knownIndices[slot] = index;
+    return index;
+}
+
 // Later frames differ from the first only within the box they are told of, so its colours
 // take the first entries, and a later rectangle's codes start as short as its colours
 // allow: a colour only outside it (a border that never changes) does not widen them.
@@ -192,7 +215,7 @@ void GifWriter::TakeColours(std::span<const std::uint32_t* const> rows, const Pi
         const std::uint32_t* row = rows[static_cast<std::size_t>(y)];
         for (int x = box.Left; x < box.Right; ++x) {
             if (row[x] != lastPixel) {
-                lastIndex = IndexOf(row[x], x, y);
+                lastIndex = Find(row[x], x, y);
                 lastPixel = row[x];
             }
         }
@@ -214,12 +237,11 @@ GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows,
     for (int y = within.Top; y < within.Bottom; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)];
         const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width;
-        // Most rows are the same as before: the C library compares them widest.
-        if (std::memcmp(now + from, before + from,
-                        static_cast<std::size_t>(end - from) * sizeof *now) == 0) {
+        // Most rows are the same as before, found so by the one scan to their end.
+        const int first = FirstDifference(now, before, from, end);
+        if (first == end) {
             continue;
         }
-        const int first = FirstDifference(now, before, from, end);
         left = std::min(left, first);
         right = std::max(right, PastLastDifference(now, before, first, end));
         top = std::min(top, y);
@@ -283,7 +305,7 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
             const int x = begins[k];
             const std::uint32_t pixel = now[x];
             if (pixel != last) {
-                index = IndexOf(pixel, rect.Left + x, y);
+                index = Find(pixel, rect.Left + x, y);
                 last = pixel;
             }
             const auto length = static_cast<std::int32_t>(begins[k + 1] - x);

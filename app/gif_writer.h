@@ -73,6 +73,7 @@ private:
         int Height = 0;
     };
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
+    std::uint8_t Find(std::uint32_t pixel, int x, int y);
     void TakeColours(std::span<const std::uint32_t* const> rows, const PixelBox& box);
     Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
     struct Stretch;
@@ -135,6 +136,10 @@ private:
     // The last pixel looked up and its index.
     std::uint32_t lastPixel = 0;
     std::uint8_t lastIndex = 0;
+    // Pixels and their indices by a hash of the pixel: Find's slots.
+    static constexpr int KnownBits = 6;
+    std::array<std::uint32_t, 1 << KnownBits> knownPixels{};
+    std::array<std::uint8_t, 1 << KnownBits> knownIndices{};
 };
 
 } // namespace kyrolane
