@@ -10,11 +10,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdio>
-#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <new>
 
 namespace kyrolane {
@@ -57,71 +53,6 @@ void PutLoopForever(GifFileType* file) {
     Check(EGifPutExtensionBlock(file, sizeof Application - 1, Application));
     Check(EGifPutExtensionBlock(file, sizeof Loop, Loop));
     Check(EGifPutExtensionTrailer(file));
-}
-
-// The first column from `from` on at which pixels differ, or `end`; and the column past
-// the last one that differs, or `from`. The plain loops:
-//   while (from < end && a[from] == b[from]) ++from;
-//   while (end > from && a[end - 1] == b[end - 1]) --end;
-int ScalarFirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (from < end && a[from] == b[from]) {
-        ++from;
-    }
-    return from;
-}
-
-int ScalarPastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (end > from && a[end - 1] == b[end - 1]) {
-        --end;
-    }
-    return end;
-}
-
-// Eight columns at a time: bit k of a mask is set where column x + k is the same in
-// both, and the first or last clear bit is the column sought.
-#if defined(__SSE2__)
-unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
-    const auto same = [&](int at) {
-        return _mm_castsi128_ps(
-            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))));
-    };
-    return static_cast<unsigned>(_mm_movemask_ps(same(x)) | (_mm_movemask_ps(same(x + 4)) << 4));
-}
-#else
-unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
-    unsigned mask = 0;
-    for (int k = 0; k < 8; ++k) {
-        mask |= a[x + k] == b[x + k] ? 1u << k : 0u;
-    }
-    return mask;
-}
-#endif
-
-int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    for (; end - from >= 16; from += 16) {
-        const unsigned same = SameEight(a, b, from) | (SameEight(a, b, from + 8) << 8);
-        if (same != 0xFFFF) {
-            return from + std::countr_one(same);
-        }
-    }
-    for (; end - from >= 8; from += 8) {
-        const unsigned same = SameEight(a, b, from);
-        if (same != 0xFF) {
-            return from + std::countr_one(same);
-        }
-    }
-    return ScalarFirstDifference(a, b, from, end);
-}
-
-int PastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    for (; end - from >= 8; end -= 8) {
-        const unsigned same = SameEight(a, b, end - 8);
-        if (same != 0xFF) {
-            return end - std::countl_one(static_cast<std::uint8_t>(same));
-        }
-    }
-    return ScalarPastLastDifference(a, b, from, end);
 }
 
 } // namespace
@@ -224,28 +155,43 @@ void GifWriter::TakeColours(std::span<const std::uint32_t* const> rows, const Pi
 
 // The smallest rectangle that holds every pixel that differs from the frame before
 // (half-open: Left + Width is the first column past it), looked for within `within`,
-// outside which none differs. A frame equal to the one before still needs an image to
-// hold its delay, so it stores its top-left pixel, unchanged.
-GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows,
-                                   const PixelBox& within) const {
+// outside which none differs. Its rows are cut into stretches on the way (boxStarts),
+// across the whole of `within`, so that FindRuns takes them from there: a stretch is
+// changed throughout or not at all, so the rectangle's sides are stretches' ends. A frame
+// equal to the one before still needs an image to hold its delay, so it stores its
+// top-left pixel, unchanged.
+GifWriter::Rect GifWriter::ScanChanges(std::span<const std::uint32_t* const> rows,
+                                       const PixelBox& within) {
     int left = width;
     int right = 0;
     int top = height;
     int bottom = 0;
-    const int from = within.Left;
-    const int end = within.Right;
+    const int boxWidth = within.Right - within.Left;
+    const auto room = static_cast<std::size_t>(boxWidth + 1) * static_cast<std::size_t>(within.Bottom - within.Top);
+    if (boxStarts.size() < room) {
+        boxStarts.resize(room);
+    }
+    int* list = boxStarts.data();
     for (int y = within.Top; y < within.Bottom; ++y) {
-        const std::uint32_t* now = rows[static_cast<std::size_t>(y)];
-        const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width;
-        // Most rows are the same as before, found so by the one scan to their end.
-        const int first = FirstDifference(now, before, from, end);
-        if (first == end) {
-            continue;
+        const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + within.Left;
+        const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + within.Left;
+        const int count = stretchScan(now, before, boxWidth, list);
+        list[count] = boxWidth;
+        int first = boxWidth;
+        int past = 0;
+        for (int k = 0; k < count; ++k) {
+            if (now[list[k]] != before[list[k]]) {
+                first = std::min(first, list[k]);
+                past = list[k + 1];
+            }
         }
-        left = std::min(left, first);
-        right = std::max(right, PastLastDifference(now, before, first, end));
-        top = std::min(top, y);
-        bottom = y + 1;
+        if (first < past) {
+            left = std::min(left, within.Left + first);
+            right = std::max(right, within.Left + past);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        list += count + 1;
     }
     if (top == height) {
         return {0, 0, 1, 1};
@@ -280,7 +226,8 @@ int LargestIn(std::uint32_t indices) {
 // left neighbour or from the pixel under it (detail/gif_scan.h), and each stretch is one
 // colour, changed or unchanged throughout. The runs go into room taken for a run a pixel, through
 // locals, which the runs' stores cannot be taken to overwrite.
-void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first) {
+void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
+                         const PixelBox* box) {
     const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
     if (opaqueRuns.size() < room) {
         opaqueRuns.resize(room);
@@ -295,10 +242,38 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     std::uint32_t last = lastPixel;
     std::uint8_t index = lastIndex;
     std::uint32_t colours = 0;
+    // The stretches of the box's rows from ScanChanges, the rectangle's top row first.
+    const int* list = boxStarts.data();
+    if (box != nullptr) {
+        for (int y = box->Top; y < rect.Top; ++y) {
+            while (*list != box->Right - box->Left) {
+                ++list;
+            }
+            ++list;
+        }
+    }
     for (int y = rect.Top; y < rect.Top + rect.Height; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + rect.Left;
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
-        const int starting = stretchScan(now, before, rect.Width, begins);
+        int starting = 0;
+        if (box == nullptr) {
+            starting = stretchScan(now, before, rect.Width, begins);
+        } else {
+            // The row's stretches across the box, cut to the rectangle.
+            const int shift = rect.Left - box->Left;
+            std::size_t k = 0;
+            while (list[k + 1] <= shift) {
+                ++k;
+            }
+            begins[starting++] = 0;
+            for (++k; list[k] < shift + rect.Width; ++k) {
+                begins[starting++] = list[k] - shift;
+            }
+            while (list[k] != box->Right - box->Left) {
+                ++k;
+            }
+            list += k + 1;
+        }
         begins[starting] = rect.Width;
         const auto count = static_cast<std::size_t>(starting);
         for (std::size_t k = 0; k < count; ++k) {
@@ -431,8 +406,12 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
         if (first) {
             TakeColours(rows, inside);
         }
-        const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows, inside);
-        FindRuns(rows, rect, first);
+        const Rect rect = first ? Rect{0, 0, width, height} : ScanChanges(rows, inside);
+        // An unchanged frame's one pixel may lie outside the box.
+        const bool inBox = !first && rect.Left >= inside.Left && rect.Top >= inside.Top &&
+                           rect.Left + rect.Width <= inside.Right &&
+                           rect.Top + rect.Height <= inside.Bottom;
+        FindRuns(rows, rect, first, inBox ? &inside : nullptr);
         const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data(), opaqueCount);
         const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data(), clearCount);
         const bool anyTransparent =

@@ -75,9 +75,10 @@ private:
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
     std::uint8_t Find(std::uint32_t pixel, int x, int y);
     void TakeColours(std::span<const std::uint32_t* const> rows, const PixelBox& box);
-    Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
+    Rect ScanChanges(std::span<const std::uint32_t* const> rows, const PixelBox& within);
     struct Stretch;
-    void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first);
+    void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
+                  const PixelBox* box);
     static void AddClearRuns(std::span<const Stretch> row, std::pair<std::uint8_t, std::int32_t>* runs,
                              std::size_t& size);
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
@@ -126,6 +127,8 @@ private:
     std::vector<Stretch> stretches;
     // The columns where a row's stretches start, and the row's width after them.
     std::vector<int> starts;
+    // The same for each row of the box that ScanChanges looked in, one after another.
+    std::vector<int> boxStarts;
     // The widest scan for them that the processor runs.
     int (*stretchScan)(const std::uint32_t* now, const std::uint32_t* before, int width, int* starts);
     GifLzw lzw;
