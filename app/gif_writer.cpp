@@ -69,6 +69,7 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 
 GifWriter::GifWriter(int width, int height)
     : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
+      rowChanges(static_cast<std::size_t>(height)),
       stretches(static_cast<std::size_t>(width)), starts(static_cast<std::size_t>(width) + 1),
       stretchScan(detail::FastestStretchScan()) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
@@ -185,6 +186,7 @@ GifWriter::Rect GifWriter::ScanChanges(std::span<const std::uint32_t* const> row
                 past = list[k + 1];
             }
         }
+        rowChanges[static_cast<std::size_t>(y)] = {within.Left + first, within.Left + past};
         if (first < past) {
             left = std::min(left, within.Left + first);
             right = std::max(right, within.Left + past);
@@ -291,7 +293,15 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
         if (!first) {
             AddClearRuns(std::span(row, count), clear, clearSize);
         }
-        std::copy_n(now, rect.Width, before);
+        if (box == nullptr) {
+            std::copy_n(now, rect.Width, before);
+        } else {
+            // Only the row's changed columns differ from what the frame before left.
+            const auto [from, past] = rowChanges[static_cast<std::size_t>(y)];
+            if (from < past) {
+                std::copy(now + (from - rect.Left), now + (past - rect.Left), before + (from - rect.Left));
+            }
+        }
     }
     opaqueCount = opaqueSize;
     clearCount = clearSize;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct GifFileType;
@@ -104,6 +105,9 @@ private:
     int largestIndex = 0;
     // The pixels of the frame before, as they were given.
     std::vector<std::uint32_t> previous;
+    // For each row that ScanChanges looked at, the columns from its first changed pixel
+    // to past its last (an empty pair for none).
+    std::vector<std::pair<int, int>> rowChanges;
     // The rectangle's runs of indices, an index and how many pixels it stands for: every
     // pixel as its colour, and unchanged ones transparent where that goes on a run
     // (Transparent until the transparent index is known). The first opaqueCount and
