@@ -10,6 +10,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdio>
+#include <limits>
 
 #include <new>
 
@@ -244,6 +245,32 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     std::uint32_t last = lastPixel;
     std::uint8_t index = lastIndex;
     std::uint32_t colours = 0;
+    // The form with transparency, a stretch at a time. A stretch of unchanged pixels,
+    // between changed ones or a row's ends, is stored transparent when that makes no
+    // more runs than its colours do, counting the runs it starts and the one the next
+    // changed pixel starts (on a tie transparent, which later frames' stretches tend to
+    // continue); otherwise as its colours, so that the face's runs go on through it. The
+    // row's unchanged stretches from `group` on wait for the stretch after them.
+    std::uint32_t clearKept = 0;
+    constexpr std::size_t NoGroup = std::numeric_limits<std::size_t>::max();
+    std::size_t group = NoGroup;
+    int groupChanges = 0;
+    std::int32_t groupLength = 0;
+    const auto endGroup = [&](std::size_t from, std::size_t end, std::uint8_t after) {
+        const std::uint8_t before = clearSize == 0 ? Transparent : clear[clearSize - 1].first;
+        const bool more = after != Transparent;
+        const int asColours = (row[from].Index != before ? 1 : 0) + groupChanges +
+                              (more && row[end - 1].Index != after ? 1 : 0);
+        const int asTransparent = (before != Transparent ? 1 : 0) + (more ? 1 : 0);
+        if (asTransparent <= asColours) {
+            AddRun(clear, clearSize, Transparent, groupLength);
+            return;
+        }
+        for (std::size_t j = from; j < end; ++j) {
+            AddRun(clear, clearSize, row[j].Index, row[j].Count);
+            clearKept |= 1u << row[j].Index;
+        }
+    };
     // The stretches of the box's rows from ScanChanges, the rectangle's top row first.
     const int* list = boxStarts.data();
     if (box != nullptr) {
@@ -288,10 +315,30 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
             const auto length = static_cast<std::int32_t>(begins[k + 1] - x);
             AddRun(opaque, opaqueSize, index, length);
             colours |= 1u << index;
-            row[k] = {index, length, pixel != before[x]};
+            const bool changed = pixel != before[x];
+            row[k] = {index, length, changed};
+            if (first) {
+                continue;
+            }
+            if (changed) {
+                if (group != NoGroup) {
+                    endGroup(group, k, index);
+                    group = NoGroup;
+                }
+                AddRun(clear, clearSize, index, length);
+                clearKept |= 1u << index;
+            } else if (group == NoGroup) {
+                group = k;
+                groupChanges = 0;
+                groupLength = length;
+            } else {
+                groupChanges += row[k - 1].Index != index ? 1 : 0;
+                groupLength += length;
+            }
         }
-        if (!first) {
-            AddClearRuns(std::span(row, count), clear, clearSize);
+        if (group != NoGroup) {
+            endGroup(group, count, Transparent);
+            group = NoGroup;
         }
         if (box == nullptr) {
             std::copy_n(now, rect.Width, before);
@@ -306,48 +353,9 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     opaqueCount = opaqueSize;
     clearCount = clearSize;
     opaqueColours = colours;
-    clearColours = 0;
-    for (std::size_t k = 0; k < clearSize; ++k) {
-        if (clear[k].first != Transparent) {
-            clearColours |= 1u << clear[k].first;
-        }
-    }
+    clearColours = clearKept;
     lastPixel = last;
     lastIndex = index;
-}
-
-// A row's pixels for the form with transparency. A stretch of unchanged pixels, between
-// changed ones or a row's ends, is stored transparent when that makes no more runs than
-// its colours do, counting the runs it starts and the one the next changed pixel starts
-// (on a tie transparent, which later frames' stretches tend to continue); otherwise as
-// its colours, so that the face's runs go on through it.
-void GifWriter::AddClearRuns(std::span<const Stretch> row, Run* runs, std::size_t& size) {
-    const std::size_t count = row.size();
-    for (std::size_t k = 0; k < count;) {
-        if (row[k].Changed) {
-            AddRun(runs, size, row[k].Index, row[k].Count);
-            ++k;
-            continue;
-        }
-        std::size_t end = k;
-        while (end < count && !row[end].Changed) {
-            ++end;
-        }
-        const std::uint8_t before = size == 0 ? Transparent : runs[size - 1].first;
-        const bool more = end < count;
-        const std::uint8_t after = more ? row[end].Index : Transparent;
-        int asColours = row[k].Index != before ? 1 : 0;
-        for (std::size_t j = k + 1; j < end; ++j) {
-            asColours += row[j].Index != row[j - 1].Index ? 1 : 0;
-        }
-        asColours += more && row[end - 1].Index != after ? 1 : 0;
-        const int asTransparent = (before != Transparent ? 1 : 0) + (more ? 1 : 0);
-        for (std::size_t j = k; j < end; ++j) {
-            AddRun(runs, size, asTransparent <= asColours ? Transparent : row[j].Index,
-                   row[j].Count);
-        }
-        k = end;
-    }
 }
 
 void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs,

@@ -80,8 +80,6 @@ private:
     struct Stretch;
     void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
                   const PixelBox* box);
-    static void AddClearRuns(std::span<const Stretch> row, std::pair<std::uint8_t, std::int32_t>* runs,
-                             std::size_t& size);
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
                   std::vector<std::uint8_t>& out);
     void PutImage(const Rect& rect, int transparent, const std::vector<std::uint8_t>& image);
