@@ -82,19 +82,51 @@ int Sse2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(goesOn))) ^ 0xFFu;
 }
 
-[[gnu::target("avx2")]] int Avx2StretchStarts(const std::uint32_t* now,
-                                              const std::uint32_t* before, int width,
-                                              int* starts) {
+// The places of the set bits of each byte, in order, the rest 0: a group's starts are
+// stored whole whatever their number, and the count moves on by that number, so that
+// the scan has no branch on where stretches start.
+struct BitPlaces {
+    std::uint8_t Place[256][8] = {};
+    constexpr BitPlaces() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int count = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((mask >> bit & 1) != 0) {
+                    Place[mask][count++] = static_cast<std::uint8_t>(bit);
+                }
+            }
+        }
+    }
+};
+constexpr BitPlaces Places;
+
+// Stores the starts of eight columns from x at starts[count], and counts them: eight
+// entries are written whatever the count (count <= x, within the room the caller gives).
+[[gnu::target("avx2,popcnt")]] int StoreStarts(unsigned mask, int x, int* starts, int count) {
+    const __m128i places = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Places.Place[mask]));
+    const __m256i columns = _mm256_add_epi32(_mm256_cvtepu8_epi32(places), _mm256_set1_epi32(x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + count), columns);
+    return count + std::popcount(mask);
+}
+
+[[gnu::target("avx2,popcnt")]] int Avx2StretchStarts(const std::uint32_t* now,
+                                                     const std::uint32_t* before, int width,
+                                                     int* starts) {
     starts[0] = 0;
     int count = 1;
     int x = 1;
     for (; width - x >= 16; x += 16) {
-        const unsigned mask = StartsEight(now, before, x) | (StartsEight(now, before, x + 8) << 8);
-        count = AddStarts(mask, x, starts, count);
+        count = StoreStarts(StartsEight(now, before, x), x, starts, count);
+        count = StoreStarts(StartsEight(now, before, x + 8), x + 8, starts, count);
     }
     if (width - x >= 8) {
-        count = AddStarts(StartsEight(now, before, x), x, starts, count);
+        count = StoreStarts(StartsEight(now, before, x), x, starts, count);
         x += 8;
+    }
+    // The last columns as the row's last eight, those before x left out.
+    if (x < width && width >= 9) {
+        const int at = width - 8;
+        return StoreStarts(StartsEight(now, before, at) & (0xFFu << (x - at)), at, starts, count);
     }
     return ScalarStarts(now, before, x, width, starts, count);
 }
@@ -123,7 +155,7 @@ Scans BuiltScans() {
 int SupportedScans() {
     const int built = BuiltScans().Count;
 #if defined(KYROLANE_GIF_AVX2)
-    return __builtin_cpu_supports("avx2") ? built : built - 1;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? built : built - 1;
 #else
     return built;
 #endif

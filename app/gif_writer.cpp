@@ -71,7 +71,7 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 GifWriter::GifWriter(int width, int height)
     : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
       rowChanges(static_cast<std::size_t>(height)),
-      stretches(static_cast<std::size_t>(width)), starts(static_cast<std::size_t>(width) + 1),
+      stretches(static_cast<std::size_t>(width)), starts(static_cast<std::size_t>(width) + detail::StartsSlack),
       stretchScan(detail::FastestStretchScan()) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
     int error = 0;
@@ -169,7 +169,8 @@ GifWriter::Rect GifWriter::ScanChanges(std::span<const std::uint32_t* const> row
     int top = height;
     int bottom = 0;
     const int boxWidth = within.Right - within.Left;
-    const auto room = static_cast<std::size_t>(boxWidth + 1) * static_cast<std::size_t>(within.Bottom - within.Top);
+    const auto room = static_cast<std::size_t>(boxWidth + 1) * static_cast<std::size_t>(within.Bottom - within.Top) +
+                      detail::StartsSlack;
     if (boxStarts.size() < room) {
         boxStarts.resize(room);
     }

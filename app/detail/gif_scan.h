@@ -13,7 +13,8 @@
 
 namespace kyrolane::detail {
 
-// The columns at which a stretch starts, in order, into `starts` (room for `width`), and
+// The columns at which a stretch starts, in order, into `starts` (room for width +
+// StartsSlack: a scan may write past the starts it finds), and
 // how many: column 0, and every x in [1, width) whose pixel differs from its left
 // neighbour's, or whose being unchanged (now[x] == before[x]) differs from its left
 // neighbour's. width >= 1. The plain loop:
@@ -23,6 +24,8 @@ namespace kyrolane::detail {
 //       starts[count++] = x;
 int ScalarStretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
                         int* starts);
+
+inline constexpr int StartsSlack = 8;
 
 using StretchScan = int (*)(const std::uint32_t* now, const std::uint32_t* before, int width,
                             int* starts);

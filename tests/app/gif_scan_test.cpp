@@ -77,7 +77,7 @@ TEST(GifScan, EveryScanFindsTheStretchesThePixelsHave) {
             const Rows rows = MakeRows(random, width, longest);
             const std::vector<int> expected = Starts(rows);
             for (int s = 0; s < supported; ++s) {
-                std::vector<int> starts(static_cast<std::size_t>(width));
+                std::vector<int> starts(static_cast<std::size_t>(width + StartsSlack));
                 const int count = scans.Scan[s](rows.now.data(), rows.before.data(), width,
                                                 starts.data());
                 starts.resize(static_cast<std::size_t>(count));
