@@ -1,9 +1,26 @@
 #include "app/gif_lzw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstring>
 
 namespace kyrolane {
+
+namespace {
+
+// Four bytes, least significant first, as the codes are packed.
+[[gnu::always_inline]] inline void StoreWord(std::uint8_t* at, std::uint32_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &word, sizeof word);
+    } else {
+        for (int k = 0; k < 4; ++k) {
+            at[k] = static_cast<std::uint8_t>(word >> (8 * k));
+        }
+    }
+}
+
+} // namespace
 
 GifLzw::GifLzw()
     : next(static_cast<std::size_t>(MaxCodes) * Symbols), slotOf(MaxCodes), runLength(MaxCodes),
@@ -54,7 +71,7 @@ void GifLzw::Emit(int code) {
             chunk[pending + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
         }
         pending += 4;
-        if (pending == chunk.size()) {
+        if (pending == ChunkSize) {
             Flush();
         }
         bits >>= 32;
@@ -139,19 +156,18 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     int heldCount = bitCount;
     int codeWidth = width;
     int free = freeCode;
+    // The low four bytes held are stored at every code, and kept (pending moves on) only
+    // once 32 bits are there: whether they are is the data's, so no branch decides it.
     const auto emit = [&](int value) {
         held |= static_cast<std::uint64_t>(value) << heldCount;
         heldCount += codeWidth;
-        if (heldCount >= 32) {
-            for (int k = 0; k < 4; ++k) {
-                chunk[pending + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(held >> (8 * k));
-            }
-            pending += 4;
-            if (pending == chunk.size()) {
-                Flush();
-            }
-            held >>= 32;
-            heldCount -= 32;
+        StoreWord(chunk.data() + pending, static_cast<std::uint32_t>(held));
+        const int whole = heldCount >> 5; // 1 with 32 bits or more held (at most 43)
+        pending += static_cast<std::size_t>(4 * whole);
+        held >>= 32 * whole;
+        heldCount -= 32 * whole;
+        if (pending == ChunkSize) {
+            Flush();
         }
         if (free >= (1 << codeWidth) && codeWidth < 12) {
             ++codeWidth;

@@ -73,8 +73,10 @@ private:
     int freeCode = clearCode + 2;
     int firstMade = freeCode;
     int current = NoCode;
-    // Whole bytes of codes not yet appended to `out`, appended a chunk at a time.
-    std::array<std::uint8_t, 256> chunk{};
+    // Whole bytes of codes not yet appended to `out`, appended a chunk at a time (whole
+    // words of four, so that a word always has room).
+    static constexpr std::size_t ChunkSize = 256;
+    std::array<std::uint8_t, ChunkSize> chunk{};
     std::size_t pending = 0;
 };
 
