@@ -129,7 +129,7 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
 
 // A colour's index, remembered by a slot that the pixel hashes to; IndexOf only for a
 // pixel not in its slot.
-std::uint8_t GifWriter::Find(std::uint32_t pixel, int x, int y) {
+inline std::uint8_t GifWriter::Find(std::uint32_t pixel, int x, int y) {
     const std::size_t slot = (pixel * 0x9E3779B1u) >> (32 - KnownBits);
     if (knownPixels[slot] == pixel) {
         return knownIndices[slot];
@@ -213,14 +213,18 @@ int LargestIn(std::uint32_t indices) {
 }
 
 // Run `index` x `count` after runs[0] .. runs[size - 1], joined to the last one when that
-// has the same index. The room holds a run a pixel, so no capacity is looked at.
+// has the same index. runs[-1] is a run of no index, so the first run is no exception;
+// and whether a run joins the last is the pixels' to say, so it is worked out, not
+// branched on. The room holds a run a pixel, so no capacity is looked at.
+constexpr std::uint8_t NoIndex = 0xFE;
 [[gnu::always_inline]] inline void AddRun(Run* runs, std::size_t& size, std::uint8_t index,
                                           std::int32_t count) {
-    if (size != 0 && runs[size - 1].first == index) {
-        runs[size - 1].second += count;
-    } else {
-        runs[size++] = {index, count};
-    }
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(size) - 1;
+    const bool joins = runs[last].first == index;
+    const std::ptrdiff_t at = joins ? last : last + 1;
+    runs[at].second = (joins ? runs[at].second : 0) + count;
+    runs[at].first = index;
+    size = static_cast<std::size_t>(at + 1);
 }
 
 } // namespace
@@ -233,18 +237,16 @@ int LargestIn(std::uint32_t indices) {
 void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
                          const PixelBox* box) {
     const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
-    if (opaqueRuns.size() < room) {
-        opaqueRuns.resize(room);
-        clearRuns.resize(room);
+    if (opaqueRuns.size() < room + 1) {
+        opaqueRuns.resize(room + 1, {NoIndex, 0});
+        clearRuns.resize(room + 1, {NoIndex, 0});
     }
-    Run* const opaque = opaqueRuns.data();
-    Run* const clear = clearRuns.data();
+    Run* const opaque = opaqueRuns.data() + 1;
+    Run* const clear = clearRuns.data() + 1;
     std::size_t opaqueSize = 0;
     std::size_t clearSize = 0;
     Stretch* const row = stretches.data();
     int* const begins = starts.data();
-    std::uint32_t last = lastPixel;
-    std::uint8_t index = lastIndex;
     std::uint32_t colours = 0;
     // The form with transparency, a stretch at a time. A stretch of unchanged pixels,
     // between changed ones or a row's ends, is stored transparent when that makes no
@@ -309,10 +311,9 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
         for (std::size_t k = 0; k < count; ++k) {
             const int x = begins[k];
             const std::uint32_t pixel = now[x];
-            if (pixel != last) {
-                index = Find(pixel, rect.Left + x, y);
-                last = pixel;
-            }
+            // Looked up at every stretch: whether the colour is the last stretch's is as
+            // hard to foresee as the look-up is cheap.
+            const std::uint8_t index = Find(pixel, rect.Left + x, y);
             const auto length = static_cast<std::int32_t>(begins[k + 1] - x);
             AddRun(opaque, opaqueSize, index, length);
             colours |= 1u << index;
@@ -355,8 +356,6 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     clearCount = clearSize;
     opaqueColours = colours;
     clearColours = clearKept;
-    lastPixel = last;
-    lastIndex = index;
 }
 
 void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs,
@@ -431,8 +430,8 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
                            rect.Left + rect.Width <= inside.Right &&
                            rect.Top + rect.Height <= inside.Bottom;
         FindRuns(rows, rect, first, inBox ? &inside : nullptr);
-        const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data(), opaqueCount);
-        const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data(), clearCount);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data() + 1, opaqueCount);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data() + 1, clearCount);
         const bool anyTransparent =
             clear.size() < opaque.size() &&
             std::any_of(clear.begin(), clear.end(),

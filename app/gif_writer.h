@@ -108,9 +108,9 @@ private:
     std::vector<std::pair<int, int>> rowChanges;
     // The rectangle's runs of indices, an index and how many pixels it stands for: every
     // pixel as its colour, and unchanged ones transparent where that goes on a run
-    // (Transparent until the transparent index is known). The first opaqueCount and
-    // clearCount are the frame's; the room, a run a pixel, is taken once for the largest
-    // rectangle so far.
+    // (Transparent until the transparent index is known). After a first run of no index,
+    // the next opaqueCount and clearCount are the frame's; the room, a run a pixel, is
+    // taken once for the largest rectangle so far.
     static constexpr std::uint8_t Transparent = 0xFF;
     std::vector<std::pair<std::uint8_t, std::int32_t>> opaqueRuns;
     std::vector<std::pair<std::uint8_t, std::int32_t>> clearRuns;
@@ -138,7 +138,7 @@ private:
     std::vector<std::uint8_t> opaqueCodes;
     std::vector<std::uint8_t> clearCodes;
 
-    // The last pixel looked up and its index.
+    // The last pixel TakeColours looked up and its index.
     std::uint32_t lastPixel = 0;
     std::uint8_t lastIndex = 0;
     // Pixels and their indices by a hash of the pixel: Find's slots.
