@@ -227,13 +227,32 @@ constexpr std::uint8_t NoIndex = 0xFE;
     size = static_cast<std::size_t>(at + 1);
 }
 
+// A row's stretch starts across the box (`list`, ending in the box's width), cut to the
+// `length` columns from `shift`, into `begins`; `list` moves on to the next row's.
+int CutStarts(const int*& list, int shift, int length, int boxWidth, int* begins) {
+    std::size_t k = 0;
+    while (list[k + 1] <= shift) {
+        ++k;
+    }
+    int count = 0;
+    begins[count++] = 0;
+    for (++k; list[k] < shift + length; ++k) {
+        begins[count++] = list[k] - shift;
+    }
+    while (list[k] != boxWidth) {
+        ++k;
+    }
+    list += k + 1;
+    return count;
+}
+
 } // namespace
 
 // Faces are spans of one colour, so the table is searched only where the colour changes:
 // a row is cut in one pass into stretches at the places where a pixel differs from its
 // left neighbour or from the pixel under it (detail/gif_scan.h), and each stretch is one
-// colour, changed or unchanged throughout. The runs go into room taken for a run a pixel, through
-// locals, which the runs' stores cannot be taken to overwrite.
+// colour, changed or unchanged throughout. The runs go into room taken for a run a
+// pixel, through locals, which the runs' stores cannot be taken to overwrite.
 void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
                          const PixelBox* box) {
     const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
@@ -291,20 +310,8 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
         if (box == nullptr) {
             starting = stretchScan(now, before, rect.Width, begins);
         } else {
-            // The row's stretches across the box, cut to the rectangle.
-            const int shift = rect.Left - box->Left;
-            std::size_t k = 0;
-            while (list[k + 1] <= shift) {
-                ++k;
-            }
-            begins[starting++] = 0;
-            for (++k; list[k] < shift + rect.Width; ++k) {
-                begins[starting++] = list[k] - shift;
-            }
-            while (list[k] != box->Right - box->Left) {
-                ++k;
-            }
-            list += k + 1;
+            starting = CutStarts(list, rect.Left - box->Left, rect.Width, box->Right - box->Left,
+                                 begins);
         }
         begins[starting] = rect.Width;
         const auto count = static_cast<std::size_t>(starting);
