@@ -83,58 +83,71 @@ bool SameServer(const xcb_setup_t& ours, xcb_window_t root) {
 
 } // namespace
 
-std::unique_ptr<X11Picture> X11Picture::Make(QWidget& parent, const QRect& place) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || place.isEmpty()) {
-        return nullptr;
-    }
-    auto server = std::make_unique<Server>();
+// Connects `server` to the toolkit's display and learns its shared-memory extension; false
+// when the display is not one whose pixels are our words, or has no such extension.
+bool X11Picture::Connect(Server& server) {
     // The display the toolkit chose, as Qt reads it from DISPLAY.
     int screenNumber = 0;
-    server->connection = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(server->connection)) {
-        return nullptr;
+    server.connection = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(server.connection)) {
+        return false;
     }
-    const xcb_setup_t* setup = xcb_get_setup(server->connection);
+    const xcb_setup_t* setup = xcb_get_setup(server.connection);
     auto screens = xcb_setup_roots_iterator(setup);
     for (int i = 0; i < screenNumber && screens.rem; ++i) {
         xcb_screen_next(&screens);
     }
     if (!screens.rem || !SameServer(*setup, screens.data->root) ||
         !TakesOurWords(*setup, *screens.data, screens.data->root_depth)) {
-        return nullptr;
+        return false;
     }
-    const xcb_query_extension_reply_t* shm =
-        xcb_get_extension_data(server->connection, &xcb_shm_id);
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(server.connection, &xcb_shm_id);
     if (shm == nullptr || !shm->present) {
-        return nullptr;
+        return false;
     }
-    server->completion = shm->first_event + XCB_SHM_COMPLETION;
-    server->shmOpcode = shm->major_opcode;
-    server->depth = screens.data->root_depth;
+    server.completion = shm->first_event + XCB_SHM_COMPLETION;
+    server.shmOpcode = shm->major_opcode;
+    server.depth = screens.data->root_depth;
+    return true;
+}
 
-    const std::size_t bytes = static_cast<std::size_t>(place.width()) * place.height() * 4;
+// Makes a segment of `bytes`, maps it here and has the server attach it; false when any
+// step fails, `server` then releasing what was made.
+bool X11Picture::Attach(Server& server, std::size_t bytes) {
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) {
-        return nullptr;
+        return false;
     }
     void* address = shmat(id, nullptr, 0);
-    if (address == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return nullptr;
+    if (address != reinterpret_cast<void*>(-1)) {
+        server.address = address;
     }
-    server->address = address;
-    const xcb_shm_seg_t segment = xcb_generate_id(server->connection);
+    const xcb_shm_seg_t segment = xcb_generate_id(server.connection);
     xcb_generic_error_t* error =
-        xcb_request_check(server->connection,
-                          xcb_shm_attach_checked(server->connection, segment, id, /*read_only=*/1));
-    // Marked for removal now: the segment goes when the last of us two detaches, even if
+        server.address == nullptr
+            ? nullptr
+            : xcb_request_check(server.connection,
+                                xcb_shm_attach_checked(server.connection, segment, id, 1));
+    // Marked for removal now: the segment goes when the last of us two lets it go, even if
     // this process dies without a word.
     shmctl(id, IPC_RMID, nullptr);
-    if (error != nullptr) {
+    if (server.address == nullptr || error != nullptr) {
         std::free(error);
+        return false;
+    }
+    server.segment = segment;
+    return true;
+}
+
+std::unique_ptr<X11Picture> X11Picture::Make(QWidget& parent, const QRect& place) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || place.isEmpty()) {
         return nullptr;
     }
-    server->segment = segment;
+    auto server = std::make_unique<Server>();
+    const std::size_t bytes = static_cast<std::size_t>(place.width()) * place.height() * 4;
+    if (!Connect(*server) || !Attach(*server, bytes)) {
+        return nullptr;
+    }
     return std::unique_ptr<X11Picture>(new X11Picture(parent, place, std::move(server)));
 }
 

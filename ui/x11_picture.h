@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -46,6 +47,8 @@ protected:
 
 private:
     struct Server;
+    static bool Connect(Server& server);
+    static bool Attach(Server& server, std::size_t bytes);
     X11Picture(QWidget& parent, const QRect& place, std::unique_ptr<Server> server);
     void AwaitPut();
     bool Ready();
