@@ -634,32 +634,71 @@ struct PaintCount final : QObject {
 
 } // namespace
 
-// A tick has only the part of the picture it changed repainted, over the box's last paint
-// (its border included): on screen, the window's backing store, the box must stay
-// exactly what painting all of it now shows, tick after tick.
+// A tick shows only the part of the picture it changed, over what the box showed before
+// (its border included): on screen the box must stay exactly what painting all of it now
+// shows, tick after tick, and after the server lost the pixels under another window. On
+// X11 the ticks' pixels go to the server past the toolkit, which paints nothing for them.
 void KyrolaneTest::SpinningPictureOnScreenIsWhatTheBoxPaints() {
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    QCOMPARE(Picture()->OnX11(), onX11);
     Choose(CubeEntry);
     ClickStart();
     for (const auto key : {kyrolane::ArrowKey::Right, kyrolane::ArrowKey::Right,
                            kyrolane::ArrowKey::Right, kyrolane::ArrowKey::Up}) {
         window->OnKeyDown(key);
     }
+    Tick();
+    QWidget* shown = onX11 ? Picture()->findChild<QWidget*>() : Picture();
+    QVERIFY(shown != nullptr);
+    if (onX11) {
+        QTRY_VERIFY(shown->isVisible() && shown->windowHandle() != nullptr &&
+                    shown->windowHandle()->isExposed());
+    }
     PaintCount count;
-    Picture()->installEventFilter(&count);
-    for (int tick = 1; tick <= 12; ++tick) {
-        const int before = count.Paints;
-        Tick();
-        QTRY_VERIFY(count.Paints > before);
+    shown->installEventFilter(&count);
+    const auto onScreenIsPainted = [&](const QString& name) {
+        Picture()->AwaitShown();
         const QImage onScreen = window->screen()
                                     ->grabWindow(window->winId(), Picture()->x(), Picture()->y(),
                                                  Picture()->width(), Picture()->height())
                                     .toImage()
                                     .convertToFormat(QImage::Format_RGB32);
         const QImage painted = Picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QString difference =
-            CompareImages(onScreen, painted, QString("picture-on-screen-tick%1").arg(tick));
+        QString difference = CompareImages(onScreen, painted, name);
+        if (difference.isEmpty()) {
+            // The client area on screen is the frame itself, word for word.
+            const QRect client = Picture()->contentsRect();
+            difference =
+                CompareImages(onScreen.copy(client), Picture()->ClientImage(), name + "-frame");
+        }
+        return difference;
+    };
+    for (int tick = 1; tick <= 12; ++tick) {
+        const int before = count.Paints;
+        Tick();
+        if (onX11) {
+            QCOMPARE(count.Paints, before);
+        } else {
+            QTRY_VERIFY(count.Paints > before);
+        }
+        const QString difference = onScreenIsPainted(QString("picture-on-screen-tick%1").arg(tick));
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
+    if (!onX11) {
+        return;
+    }
+    // A window over the picture and gone again: the server asks for the pixels it lost.
+    QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    cover.setGeometry(QRect(Picture()->mapToGlobal(QPoint(40, 30)), QSize(200, 150)));
+    cover.setStyleSheet("background: red");
+    cover.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    const int before = count.Paints;
+    cover.hide();
+    QTRY_VERIFY(count.Paints > before);
+    QString difference;
+    QTRY_VERIFY2((difference = onScreenIsPainted("picture-on-screen-uncovered")).isEmpty(),
+                 qPrintable(difference));
 }
 
 void KyrolaneTest::CloseStopsTheTimerAndReleasesTheSurface() {
