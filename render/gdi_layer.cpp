@@ -10,22 +10,23 @@
 #include <cassert>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace kyrolane {
 
 namespace {
 
-// Moves the selection of a bitmap, brush or pen in one context from `current` to `wanted`.
-template <typename Table>
-bool Reselect(Table& table, std::uint16_t& current, std::uint16_t wanted) {
+// Moves the selection of a bitmap, brush or pen in one context from `current` to `wanted`
+// and gives back the one displaced; none when `wanted` names no live object.
+template <typename Handle, typename Table>
+ObjectHandle Reselect(Table& table, std::uint16_t& current, std::uint16_t wanted) {
     auto* next = table.Find(wanted);
     if (next == nullptr) {
-        return false;
+        return {};
     }
     --table.Find(current)->Selections;
     ++next->Selections;
-    current = wanted;
-    return true;
+    return Handle{std::exchange(current, wanted)};
 }
 
 // The part of a block copy's row or column range that lies inside both the destination
@@ -86,6 +87,11 @@ struct Gdi::Tables {
             CountSelections(dc, 1);
         }
         return DcHandle{id};
+    }
+    // The context and what it holds a selection of: gone.
+    bool RemoveDc(std::uint16_t id, const DcSlot& dc) {
+        CountSelections(dc, -1);
+        return dcs.Remove(id);
     }
     // The objects selected into a context counted in (by 1) or out (by -1).
     void CountSelections(const DcSlot& dc, int by) {
@@ -176,8 +182,7 @@ void Gdi::DestroyWindowTarget(WindowHandle window) {
     }
     t.dcs.ForEach([&](std::uint16_t id, const Tables::DcSlot& dc) {
         if (dc.Window == window.Id) {
-            t.CountSelections(dc, -1);
-            t.dcs.Remove(id);
+            t.RemoveDc(id, dc);
         }
     });
     t.windows.Remove(window.Id);
@@ -195,9 +200,7 @@ int Gdi::ReleaseDC(WindowHandle window, DcHandle dc) {
     if (slot == nullptr || slot->Window == 0 || slot->Window != window.Id) {
         return 0;
     }
-    tables->CountSelections(*slot, -1);
-    tables->dcs.Remove(dc.Id);
-    return 1;
+    return tables->RemoveDc(dc.Id, *slot) ? 1 : 0;
 }
 
 DcHandle Gdi::CreateCompatibleDC(DcHandle dc) {
@@ -213,8 +216,7 @@ bool Gdi::DeleteDC(DcHandle dc) {
     if (slot == nullptr || slot->Window != 0) {
         return false;
     }
-    tables->CountSelections(*slot, -1);
-    return tables->dcs.Remove(dc.Id);
+    return tables->RemoveDc(dc.Id, *slot);
 }
 
 // Every bitmap has the one pixel format, so "compatible" asks only for a live context.
@@ -247,17 +249,12 @@ ObjectHandle Gdi::SelectObject(DcHandle dc, ObjectHandle object) {
                                   next->Selections > 0 && !next->Stock)) {
             return {};
         }
-        const BitmapHandle old{slot->Bitmap};
-        return Reselect(t.bitmaps, slot->Bitmap, object.Id) ? ObjectHandle(old) : ObjectHandle{};
+        return Reselect<BitmapHandle>(t.bitmaps, slot->Bitmap, object.Id);
     }
-    case ObjectKind::Brush: {
-        const BrushHandle old{slot->Brush};
-        return Reselect(t.brushes, slot->Brush, object.Id) ? ObjectHandle(old) : ObjectHandle{};
-    }
-    case ObjectKind::Pen: {
-        const PenHandle old{slot->Pen};
-        return Reselect(t.pens, slot->Pen, object.Id) ? ObjectHandle(old) : ObjectHandle{};
-    }
+    case ObjectKind::Brush:
+        return Reselect<BrushHandle>(t.brushes, slot->Brush, object.Id);
+    case ObjectKind::Pen:
+        return Reselect<PenHandle>(t.pens, slot->Pen, object.Id);
     case ObjectKind::None:
         break;
     }
