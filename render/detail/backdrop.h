@@ -47,12 +47,12 @@ public:
 
     // Columns left..right-1 of rows top..bottom-1 in memory, cropped to the bitmap: each
     // row's run grows to take them in, and the pattern is written into the columns it
-    // gains.
+    // gains. All of them are in memory already where the pattern does not stand.
     void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
                    std::int64_t bottom) {
         const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
         const int b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
-        if (left >= right || t >= b) {
+        if (!active || left >= right || t >= b) {
             return;
         }
         // Widened to whole blocks of 16 pixels (a cache line): fewer and longer writes,
@@ -76,10 +76,14 @@ public:
     }
 
     // count pixels of row y from column x on into out: from memory inside the row's run,
-    // the pattern outside it.
+    // or everywhere where the pattern does not stand, and the pattern outside it.
     void CopyRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out) const {
         const ColumnSpan& run = written[static_cast<std::size_t>(y)];
         const int end = x + count;
+        if (!active) {
+            std::memcpy(out, row + x, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+            return;
+        }
         if (run.Empty()) {
             // Nothing of the row in memory, as in most rows of a frame.
             WritePattern(out, y, x, end);
