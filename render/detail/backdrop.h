@@ -26,7 +26,8 @@ public:
     Backdrop() = default;
     // Room for every row, taken once, when the bitmap is made.
     Backdrop(int width, int height)
-        : width(width), height(height), written(static_cast<std::size_t>(height)) {}
+        : width(width), height(height),
+          written(static_cast<std::size_t>(height), ColumnSpan::Of(0, width)) {}
 
     // Whether the pattern stands for the pixels outside each row's run.
     bool Active() const { return active; }
@@ -76,14 +77,10 @@ public:
     }
 
     // count pixels of row y from column x on into out: from memory inside the row's run,
-    // or everywhere where the pattern does not stand, and the pattern outside it.
+    // the pattern outside it.
     void CopyRow(const std::uint32_t* row, int y, int x, int count, std::uint32_t* out) const {
         const ColumnSpan& run = written[static_cast<std::size_t>(y)];
         const int end = x + count;
-        if (!active) {
-            std::memcpy(out, row + x, sizeof(std::uint32_t) * static_cast<std::size_t>(count));
-            return;
-        }
         if (run.Empty()) {
             // Nothing of the row in memory, as in most rows of a frame.
             WritePattern(out, y, x, end);
@@ -144,7 +141,8 @@ private:
     bool active = false;
     std::uint32_t inside = 0;
     std::uint32_t ring = 0;
-    // The columns of each row that are in memory; empty when none is.
+    // The columns of each row that are in memory; empty when none is, and the whole row
+    // where the pattern does not stand.
     std::vector<ColumnSpan> written;
 };
 
