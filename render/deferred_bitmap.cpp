@@ -88,10 +88,10 @@ void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
               block.Y + block.Rows.End);
 }
 
-// The pattern is written out first in the box that the faces lie in only.
+// The pattern is written out first on the rows that the faces lie on only.
 void DeferredBitmap::WriteOutFaces() {
-    faces.WriteInto(pixels.data(), [&](int top, int bottom, int left, int right) {
-        background.RevealBox(pixels.data(), left, top, right, bottom);
+    faces.WriteInto(pixels.data(), [&](int top, int bottom) {
+        background.RevealBox(pixels.data(), 0, top, width, bottom);
     });
 }
 

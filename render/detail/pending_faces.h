@@ -126,31 +126,20 @@ public:
     }
 
     // The listed faces written into the bitmap's pixels and listed no more; before that,
-    // reveal(top, bottom, left, right) is told the box they lie in (rows top..bottom-1,
-    // columns left..right-1), to have what lies beneath them put there.
+    // reveal(top, bottom) is told the rows they lie on (top..bottom-1), to have what lies
+    // beneath them put there.
     template <typename Reveal> void WriteInto(std::uint32_t* pixels, Reveal&& reveal) {
         if (count == 0) {
             return;
         }
         int top = height;
         int bottom = 0;
-        int left = width;
-        int right = 0;
         for (int index = 0; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
             top = std::min(top, face.Top);
             bottom = std::max(bottom, face.Bottom + 1);
-            const ColumnSpan* const run = spans.data() + face.First;
-            for (int k = 0; k <= face.Bottom - face.Top; ++k) {
-                if (!run[k].Empty()) {
-                    left = std::min<int>(left, run[k].Left);
-                    right = std::max<int>(right, run[k].End);
-                }
-            }
         }
-        if (left < right) {
-            reveal(top, bottom, left, right);
-        }
+        reveal(top, bottom);
         Lay(
             0, height, 0, width,
             [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * width; },
