@@ -103,24 +103,13 @@ public:
                 beneath(y, to, end, out + (to - left));
             }
         }
-        const bool cropped = left > 0 || end < width;
         for (int index = 0; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
             const int top = std::max(face.Top, firstRow);
             const int bottom = std::min(face.Bottom, endRow - 1);
-            if (top > bottom) {
-                continue;
-            }
-            const ColumnSpan* run = spans.data() + face.First + (top - face.Top);
-            const ColumnSpan* const last = run + (bottom - top + 1);
-            std::uint32_t* const* out = rowsOut.data() + top;
-            const std::uint32_t pixel = face.Pixel;
-            if (cropped) {
-                LayCropped(run, last, out, left, end, pixel);
-                continue;
-            }
-            for (; run != last; ++run, ++out) {
-                StorePixels(*out + run->Left, run->End - run->Left, pixel);
+            if (top <= bottom) {
+                const ColumnSpan* const run = spans.data() + face.First + (top - face.Top);
+                LayFace(run, run + (bottom - top + 1), rowsOut.data() + top, left, end, face.Pixel);
             }
         }
     }
@@ -199,9 +188,9 @@ private:
     }
 
     // A face's spans from run to last, cropped to columns left..end-1, over the rows from
-    // out on, which begin at column left. Out of line, so that the loop of a copy of whole
-    // rows keeps its registers.
-    [[gnu::noinline]] static void LayCropped(const ColumnSpan* run, const ColumnSpan* last,
+    // out on, which begin at column left. Out of line, so that the loop over the faces
+    // keeps its registers.
+    [[gnu::noinline]] static void LayFace(const ColumnSpan* run, const ColumnSpan* last,
                                              std::uint32_t* const* out, int left, int end,
                                              std::uint32_t pixel) {
         for (; run != last; ++run, ++out) {
