@@ -144,27 +144,12 @@ public:
     }
 
 private:
-    // Columns Left..End-1 of a row that the spans looked at so far, from the front, cover in
-    // one piece: a span that meets the piece joins it; of two apart, the longer is kept.
-    struct Cover {
-        int Left = 0;
-        int End = 0;
-        bool Holds(int l, int e) const { return l >= Left && e <= End; }
-        void Take(int l, int e) {
-            if (l <= End && e >= Left) {
-                Left = std::min(Left, l);
-                End = std::max(End, e);
-            } else if (e - l > End - Left) {
-                Left = l;
-                End = e;
-            }
-        }
-    };
-    // The listed faces looked at from the front, on rows firstRow..endRow-1: each row keeps
-    // its Cover. A span that it holds does not show, as faces drawn after it cover it, and
-    // is made empty where it begins, so that it writes nothing and reaches no column it
-    // did not. What is left in covered is what all the faces cover, which needs nothing
-    // beneath it.
+    // The listed faces looked at from the front, on rows firstRow..endRow-1. Each row keeps
+    // in covered the one piece that the spans looked at so far cover: a span that meets it
+    // joins it; of two apart, the longer is kept. A span inside the piece does not show, as
+    // faces drawn after it cover it, and is made empty where it begins, so that it writes
+    // nothing and reaches no column it did not. What is left in covered is what all the
+    // faces cover, which needs nothing beneath it.
     void HideCovered(int firstRow, int endRow) {
         std::fill(covered.begin() + firstRow, covered.begin() + endRow, ColumnSpan{0, 0});
         for (int index = count - 1; index >= 0; --index) {
@@ -174,15 +159,13 @@ private:
             ColumnSpan* run = spans.data() + face.First + (top - face.Top);
             ColumnSpan* piece = covered.data() + top;
             for (int y = top; y <= bottom; ++y, ++run, ++piece) {
-                const int l = run->Left;
-                const int e = run->End;
-                Cover cover{piece->Left, piece->End};
-                if (cover.Holds(l, e)) {
+                if (run->Left >= piece->Left && run->End <= piece->End) {
                     run->End = run->Left;
-                    continue;
+                } else if (run->Left <= piece->End && run->End >= piece->Left) {
+                    *piece = {std::min(piece->Left, run->Left), std::max(piece->End, run->End)};
+                } else if (run->End - run->Left > piece->End - piece->Left) {
+                    *piece = *run;
                 }
-                cover.Take(l, e);
-                *piece = ColumnSpan::Of(cover.Left, cover.End);
             }
         }
     }
@@ -191,8 +174,8 @@ private:
     // out on, which begin at column left. Out of line, so that the loop over the faces
     // keeps its registers.
     [[gnu::noinline]] static void LayFace(const ColumnSpan* run, const ColumnSpan* last,
-                                             std::uint32_t* const* out, int left, int end,
-                                             std::uint32_t pixel) {
+                                          std::uint32_t* const* out, int left, int end,
+                                          std::uint32_t pixel) {
         for (; run != last; ++run, ++out) {
             const int from = std::max<int>(run->Left, left);
             const int to = std::min<int>(run->End, end);
