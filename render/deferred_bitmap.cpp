@@ -14,13 +14,13 @@ constexpr std::uint32_t Black = 0xFF000000u;
 } // namespace
 
 void CopyRows(const Canvas& to, const Canvas& from, const Block& block) {
-    const bool upwards = to.SamePixels(from) && block.Y > block.FromY;
-    const std::int64_t count = block.Cols.End - block.Cols.First;
-    for (std::int64_t k = block.Rows.First; k < block.Rows.End; ++k) {
-        const std::int64_t r = upwards ? block.Rows.End - 1 - (k - block.Rows.First) : k;
-        std::memmove(to.Row(static_cast<int>(block.Y + r)) + block.X + block.Cols.First,
-                     from.Row(static_cast<int>(block.FromY + r)) + block.FromX + block.Cols.First,
-                     sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+    const Rect& r = block.To;
+    const bool upwards = to.SamePixels(from) && block.Dy < 0;
+    for (int k = 0; k < r.Bottom - r.Top; ++k) {
+        const int y = upwards ? r.Bottom - 1 - k : r.Top + k;
+        std::memmove(to.Row(y) + r.Left,
+                     from.Row(static_cast<int>(y + block.Dy)) + r.Left + block.Dx,
+                     sizeof(std::uint32_t) * static_cast<std::size_t>(r.Right - r.Left));
     }
 }
 
@@ -63,18 +63,17 @@ void DeferredBitmap::CopyTo(const Canvas& to, const Block& block) {
         CopyRows(to, Pixels(), block);
         return;
     }
-    const std::int64_t x = block.X + block.Cols.First;
+    const Rect& r = block.To;
     const auto rowOf = [&](int fromRow) {
-        return to.Row(static_cast<int>(block.Y - block.FromY + fromRow)) + x;
+        return to.Row(static_cast<int>(fromRow - block.Dy)) + r.Left;
     };
     const auto beneath = [&](int fromRow, int begin, int end, std::uint32_t* out) {
         background.CopyRow(pixels.data() + static_cast<std::ptrdiff_t>(fromRow) * width, fromRow,
                            begin, end - begin, out);
     };
-    faces.Lay(static_cast<int>(block.FromY + block.Rows.First),
-              static_cast<int>(block.FromY + block.Rows.End),
-              static_cast<int>(block.FromX + block.Cols.First),
-              static_cast<int>(block.FromX + block.Cols.End), rowOf, beneath);
+    faces.Lay(static_cast<int>(r.Top + block.Dy), static_cast<int>(r.Bottom + block.Dy),
+              static_cast<int>(r.Left + block.Dx), static_cast<int>(r.Right + block.Dx), rowOf,
+              beneath);
 }
 
 // Within one bitmap the rows are copied in memory, so the whole pattern is written out.
@@ -84,8 +83,7 @@ void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
         background.RevealAll(pixels.data());
         return;
     }
-    DrawnOver(block.X + block.Cols.First, block.Y + block.Rows.First, block.X + block.Cols.End,
-              block.Y + block.Rows.End);
+    DrawnOver(block.To.Left, block.To.Top, block.To.Right, block.To.Bottom);
 }
 
 // The pattern is written out first on the rows that the faces lie on only.

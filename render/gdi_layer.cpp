@@ -29,23 +29,24 @@ ObjectHandle Reselect(Table& table, std::uint16_t& current, std::uint16_t wanted
     return Handle{std::exchange(current, wanted)};
 }
 
-// The part of a block copy's row or column range that lies inside both the destination
-// and the source, as offsets into the block.
-detail::BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length,
-                          std::int64_t toLimit, std::int64_t fromLimit) {
-    return {std::max({std::int64_t{0}, -to, -from}),
-            std::min({length, toLimit - to, fromLimit - from})};
-}
-
-// The destination's pixels that a block copy writes: inside it, so they fit its sides.
-Rect WrittenBy(const detail::Block& block) {
-    if (block.Cols.First >= block.Cols.End || block.Rows.First >= block.Rows.End) {
+// A block copy of width x height from (sx, sy) of `from` to (x, y) of `to`, cut to what
+// lies inside both.
+detail::Block BlockOf(const detail::Canvas& to, const detail::Canvas& from, int x, int y, int width,
+                      int height, int sx, int sy) {
+    const std::int64_t dx = std::int64_t{sx} - x;
+    const std::int64_t dy = std::int64_t{sy} - y;
+    const std::int64_t left = std::max<std::int64_t>({x, 0, -dx});
+    const std::int64_t top = std::max<std::int64_t>({y, 0, -dy});
+    const std::int64_t right =
+        std::min<std::int64_t>({std::int64_t{x} + width, to.Width(), from.Width() - dx});
+    const std::int64_t bottom =
+        std::min<std::int64_t>({std::int64_t{y} + height, to.Height(), from.Height() - dy});
+    if (left >= right || top >= bottom) {
         return {};
     }
-    return {static_cast<std::int32_t>(block.X + block.Cols.First),
-            static_cast<std::int32_t>(block.Y + block.Rows.First),
-            static_cast<std::int32_t>(block.X + block.Cols.End),
-            static_cast<std::int32_t>(block.Y + block.Rows.End)};
+    return {Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                 static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)},
+            dx, dy};
 }
 
 } // namespace
@@ -330,13 +331,8 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     detail::DeferredBitmap* const origin = t.BitmapOf(*from);
     const detail::Canvas toCanvas = t.CanvasOf(*to);
     const detail::Canvas fromCanvas = t.CanvasOf(*from);
-    const detail::Block block{x,
-                              y,
-                              sx,
-                              sy,
-                              Inside(y, sy, height, toCanvas.Height(), fromCanvas.Height()),
-                              Inside(x, sx, width, toCanvas.Width(), fromCanvas.Width())};
-    if (block.Cols.First < block.Cols.End && block.Rows.First < block.Rows.End) {
+    const detail::Block block = BlockOf(toCanvas, fromCanvas, x, y, width, height, sx, sy);
+    if (!block.To.Empty()) {
         // A bitmap copied into, and one copied from into another bitmap, have their faces
         // written out; a copy to a window lays them over the rows it copies.
         if (target != nullptr) {
@@ -352,7 +348,7 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
         }
     }
     if (to->Window != 0) {
-        t.windows.Find(to->Window)->Target->Changed(WrittenBy(block));
+        t.windows.Find(to->Window)->Target->Changed(block.To);
     }
     return true;
 }
