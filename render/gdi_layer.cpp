@@ -54,9 +54,6 @@ detail::Block BlockOf(const detail::Canvas& to, const detail::Canvas& from, int 
 // The slots of the objects and the tables that hold them. A handle is checked here, and
 // what a drawing call does with a bitmap is the deferred bitmap's (deferred_bitmap.h).
 struct Gdi::Tables {
-    struct WindowSlot {
-        PixelTarget* Target = nullptr;
-    };
     // A window context draws into its window's target; a memory context into the bitmap
     // selected into it.
     struct DcSlot {
@@ -111,7 +108,7 @@ struct Gdi::Tables {
     // A window's contexts end with the window, so a window context's target is live too.
     detail::Canvas CanvasOf(const DcSlot& dc) {
         if (dc.Window != 0) {
-            return detail::Canvas(*windows.Find(dc.Window)->Target);
+            return detail::Canvas(**windows.Find(dc.Window));
         }
         return bitmaps.Find(dc.Bitmap)->Pixels.Pixels();
     }
@@ -142,7 +139,8 @@ struct Gdi::Tables {
         peak = std::max(peak, Live(kind));
     }
 
-    detail::HandleTable<WindowSlot, MaxWindows> windows;
+    // A window: the pixels the toolkit lends it.
+    detail::HandleTable<PixelTarget*, MaxWindows> windows;
     detail::HandleTable<DcSlot, MaxDCs> dcs;
     detail::HandleTable<BitmapSlot, MaxBitmaps + StockBitmaps> bitmaps;
     detail::HandleTable<ToolSlot, MaxBrushes + StockBrushes> brushes;
@@ -171,7 +169,7 @@ Gdi::Gdi() : tables(std::make_unique<Tables>()) {
 Gdi::~Gdi() = default;
 
 WindowHandle Gdi::CreateWindowTarget(PixelTarget& target) {
-    return WindowHandle{tables->windows.Add(Tables::WindowSlot{&target})};
+    return WindowHandle{tables->windows.Add(&target)};
 }
 
 // The window's contexts end with it, so that none is left drawing into pixels that the
@@ -348,7 +346,7 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
         }
     }
     if (to->Window != 0) {
-        t.windows.Find(to->Window)->Target->Changed(block.To);
+        (*t.windows.Find(to->Window))->Changed(block.To);
     }
     return true;
 }
