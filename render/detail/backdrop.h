@@ -53,16 +53,13 @@ public:
                    std::int64_t bottom) {
         const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
         const int b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
-        if (!active || left >= right || t >= b) {
-            return;
-        }
         // Widened to whole blocks of 16 pixels (a cache line): fewer and longer writes,
         // and fewer boxes that find their rows short by a few columns.
         const int l =
             static_cast<int>(std::clamp<std::int64_t>(left & ~std::int64_t{15}, 0, width));
         const int r =
             static_cast<int>(std::clamp<std::int64_t>((right + 15) & ~std::int64_t{15}, 0, width));
-        if (l >= r) {
+        if (!active || left >= right || t >= b || l >= r) {
             return;
         }
         for (int y = t; y < b; ++y) {
@@ -100,9 +97,7 @@ private:
     void Widen(std::uint32_t* row, int y, int left, int right) {
         ColumnSpan& run = written[static_cast<std::size_t>(y)];
         if (run.Empty()) {
-            WritePattern(row + left, y, left, right);
-            run = ColumnSpan::Of(left, right);
-            return;
+            run = ColumnSpan::Of(left, left);
         }
         if (left < run.Left) {
             WritePattern(row + left, y, left, run.Left);
