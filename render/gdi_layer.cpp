@@ -331,13 +331,10 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     const detail::Canvas fromCanvas = t.CanvasOf(*from);
     const detail::Block block = BlockOf(toCanvas, fromCanvas, x, y, width, height, sx, sy);
     if (!block.To.Empty()) {
-        // A bitmap copied into, and one copied from into another bitmap, have their faces
-        // written out; a copy to a window lays them over the rows it copies.
+        // A bitmap copied into has its faces written out; one copied from lays them over
+        // the rows it copies.
         if (target != nullptr) {
             target->PrepareCopyInto(block, target == origin);
-            if (origin != nullptr && origin != target) {
-                origin->WriteOutFaces();
-            }
         }
         if (origin != nullptr) {
             origin->CopyTo(toCanvas, block);

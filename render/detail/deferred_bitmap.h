@@ -52,8 +52,6 @@ public:
     // Before a block copy into this bitmap, or within it, whose block is `block`: the list
     // written out, and the pattern beneath the block (all of it, within one bitmap).
     void PrepareCopyInto(const Block& block, bool within);
-    // Before a copy out of this bitmap into another: the list written out.
-    void WriteOutFaces();
     // The bitmap's pixels, for a copy within it once PrepareCopyInto has been called.
     Canvas Pixels() { return Canvas(pixels.data(), width, height); }
 
@@ -61,6 +59,8 @@ public:
     const std::uint32_t* Row(int y);
 
 private:
+    // The list written into the pixels, over the pattern beneath it.
+    void WriteOutFaces();
     bool Covers(int left, int top, int right, int bottom, const ShapeStyle& style) const;
     bool ListFace(const Point* points, int count, std::uint32_t pixel);
     bool ListAnyFace(const Point* points, int count, std::uint32_t pixel);
