@@ -1,11 +1,8 @@
 #pragma once
 
-// A bitmap's background kept as a pattern and written only where it is needed: a
-// Rectangle over the whole bitmap with a brush and a pen (a frame's background) paints
-// the pen's colour on the outermost ring and the brush's inside. Each row keeps the one
-// run of columns that is really in memory; a shape has the pattern written out under its
-// bounding box first, and a block copy writes the pattern straight into its destination
-// outside the runs (docs/render.md, "The deferred bitmap").
+// A bitmap's background (the whole-bitmap Rectangle: the pen's ring, the brush inside)
+// kept as a pattern, each row with the one run of columns really in memory, and written
+// only where needed (docs/render.md, "The deferred bitmap").
 //
 // Tested by: tests/render/deferred_bitmap_test.cpp (DeferredBitmap.ShowsWhatPaintingAtOnceShows
 // at six bitmap sizes, against a window that paints at once).
