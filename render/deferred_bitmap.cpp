@@ -11,34 +11,16 @@ namespace {
 
 constexpr std::uint32_t Black = 0xFF000000u;
 
-// The block's rows of the source laid with the listed faces: what lies beneath them
-// first, which copy(fromRow, begin, end, out) puts there wherever the faces may leave it
-// showing, then the faces, cropped to the block. Out of line, so that the row-by-row copy
-// keeps its own code.
-template <typename Copy>
-[[gnu::noinline]] void LayListedFaces(const Canvas& to, const Block& block, PendingFaces& faces,
-                                      const Copy& copy) {
-    const int first = static_cast<int>(block.FromY + block.Rows.First);
-    const int end = static_cast<int>(block.FromY + block.Rows.End);
-    const int left = static_cast<int>(block.FromX + block.Cols.First);
-    const int right = static_cast<int>(block.FromX + block.Cols.End);
-    const std::int64_t x = block.X + block.Cols.First;
-    const auto rowOf = [&](int fromRow) {
-        return to.Row(static_cast<int>(block.Y - block.FromY + fromRow)) + x;
-    };
-    faces.Lay(first, end, left, right, rowOf, copy);
-}
-
 } // namespace
 
 void CopyRows(const Canvas& to, const Canvas& from, const Block& block) {
-    const bool upwards = to.SamePixels(from) && block.Y > block.FromY;
-    const std::int64_t count = block.Cols.End - block.Cols.First;
-    for (std::int64_t k = block.Rows.First; k < block.Rows.End; ++k) {
-        const std::int64_t r = upwards ? block.Rows.End - 1 - (k - block.Rows.First) : k;
-        std::memmove(to.Row(static_cast<int>(block.Y + r)) + block.X + block.Cols.First,
-                     from.Row(static_cast<int>(block.FromY + r)) + block.FromX + block.Cols.First,
-                     sizeof(std::uint32_t) * static_cast<std::size_t>(count));
+    const Rect& r = block.To;
+    const bool upwards = to.SamePixels(from) && block.Dy < 0;
+    for (int k = 0; k < r.Bottom - r.Top; ++k) {
+        const int y = upwards ? r.Bottom - 1 - k : r.Top + k;
+        std::memmove(to.Row(y) + r.Left,
+                     from.Row(static_cast<int>(y + block.Dy)) + r.Left + block.Dx,
+                     sizeof(std::uint32_t) * static_cast<std::size_t>(r.Right - r.Left));
     }
 }
 
@@ -70,54 +52,49 @@ void DeferredBitmap::Polygon(const Point* points, int count, const ShapeStyle& s
 }
 
 // The one place where a copy's path is chosen. A bitmap all in memory with nothing listed
-// is copied row by row; any other is laid, with no faces when none is listed, over what
-// lies beneath: the pattern for the columns outside its rows' runs where it still stands,
-// and the bitmap's own pixels elsewhere.
+// is copied row by row; any other has the block's rows laid with the listed faces (none
+// when none is listed), cropped to the block, over what lies beneath them, put there
+// wherever the faces may leave it showing: the pattern for the columns outside its rows'
+// runs where it still stands, and the bitmap's own pixels elsewhere.
 void DeferredBitmap::CopyTo(const Canvas& to, const Block& block) {
     // Within one bitmap the copy comes after PrepareCopyInto.
     assert(!to.SamePixels(Pixels()) || (faces.Empty() && !background.Active()));
-    if (background.Active()) {
-        LayListedFaces(to, block, faces, [&](int fromRow, int begin, int end, std::uint32_t* out) {
-            background.CopyRow(pixels.data() + static_cast<std::ptrdiff_t>(fromRow) * width,
-                               fromRow, begin, end - begin, out);
-        });
-    } else if (!faces.Empty()) {
-        LayListedFaces(to, block, faces, [&](int fromRow, int begin, int end, std::uint32_t* out) {
-            std::memcpy(out, pixels.data() + static_cast<std::ptrdiff_t>(fromRow) * width + begin,
-                        sizeof(std::uint32_t) * static_cast<std::size_t>(end - begin));
-        });
-    } else {
+    if (faces.Empty() && !background.Active()) {
         CopyRows(to, Pixels(), block);
+        return;
     }
+    const Rect& r = block.To;
+    const auto rowOf = [&](int fromRow) {
+        return to.Row(static_cast<int>(fromRow - block.Dy)) + r.Left;
+    };
+    const auto beneath = [&](int fromRow, int begin, int end, std::uint32_t* out) {
+        background.CopyRow(pixels.data() + static_cast<std::ptrdiff_t>(fromRow) * width, fromRow,
+                           begin, end - begin, out);
+    };
+    faces.Lay(static_cast<int>(r.Top + block.Dy), static_cast<int>(r.Bottom + block.Dy),
+              static_cast<int>(r.Left + block.Dx), static_cast<int>(r.Right + block.Dx), rowOf,
+              beneath);
 }
 
 // Within one bitmap the rows are copied in memory, so the whole pattern is written out.
 void DeferredBitmap::PrepareCopyInto(const Block& block, bool within) {
     WriteOutFaces();
     if (within) {
-        if (background.Active()) {
-            background.RevealAll(pixels.data());
-        }
+        background.RevealAll(pixels.data());
         return;
     }
-    DrawnOver(block.X + block.Cols.First, block.Y + block.Rows.First, block.X + block.Cols.End,
-              block.Y + block.Rows.End);
+    DrawnOver(block.To.Left, block.To.Top, block.To.Right, block.To.Bottom);
 }
 
-// The pattern is written out first in the box that the faces lie in only.
+// The pattern is written out first on the rows that the faces lie on only.
 void DeferredBitmap::WriteOutFaces() {
-    faces.WriteInto(pixels.data(), [&](int top, int bottom, int left, int right) {
-        if (background.Active()) {
-            background.RevealBox(pixels.data(), left, top, right, bottom);
-        }
+    faces.WriteInto(pixels.data(), [&](int top, int bottom) {
+        background.RevealBox(pixels.data(), 0, top, width, bottom);
     });
 }
 
 const std::uint32_t* DeferredBitmap::Row(int y) {
-    WriteOutFaces();
-    if (background.Active()) {
-        background.RevealBox(pixels.data(), 0, y, width, y + 1);
-    }
+    DrawnOver(0, y, width, y + 1);
     return pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
 }
 
@@ -181,9 +158,7 @@ bool DeferredBitmap::ListFace(const Point* points, int count, std::uint32_t pixe
 void DeferredBitmap::DrawnOver(std::int64_t left, std::int64_t top, std::int64_t right,
                                std::int64_t bottom) {
     WriteOutFaces();
-    if (background.Active()) {
-        background.RevealBox(pixels.data(), left, top, right, bottom);
-    }
+    background.RevealBox(pixels.data(), left, top, right, bottom);
 }
 
 } // namespace kyrolane::detail

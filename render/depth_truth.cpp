@@ -84,9 +84,16 @@ void PaintBackground(ImageTarget& image) {
     }
 }
 
-// The buffers of one picture and how it is placed. A pixel that no face covers has the
-// depth -infinity.
+// The buffers of one picture and how it is placed, the background painted. A pixel that
+// no face covers has the depth -infinity.
 struct Canvas {
+    Canvas(double scale, int centreX, int centreY, ImageTarget& image)
+        : Scale(scale), CentreX(centreX), CentreY(centreY), Image(image),
+          Depth(static_cast<std::size_t>(image.Width()) * image.Height(),
+                -std::numeric_limits<double>::infinity()) {
+        PaintBackground(image);
+    }
+
     double Scale;
     double CentreX;
     double CentreY;
@@ -161,29 +168,14 @@ void PaintFace(std::span<const Vertex> at, const PixelOf& pixelOf, FillRule rule
     }
 }
 
-Canvas StartPicture(double viewScale, int centreX, int centreY, ImageTarget& image) {
-    PaintBackground(image);
-    const std::size_t pixels = static_cast<std::size_t>(image.Width()) * image.Height();
-    return {viewScale,
-            static_cast<double>(centreX),
-            static_cast<double>(centreY),
-            image,
-            std::vector<double>(pixels, -std::numeric_limits<double>::infinity()),
-            {},
-            {}};
-}
-
 } // namespace
 
 int PaintDepthTruth(const ModelStore& store, double viewScale, int centreX, int centreY,
                     ImageTarget& image) {
-    Canvas canvas = StartPicture(viewScale, centreX, centreY, image);
+    Canvas canvas(viewScale, centreX, centreY, image);
     std::vector<Vertex> at;
     for (int f = 1; f <= store.FaceCount; ++f) {
         const Face& face = store.Faces[f];
-        if (face.Count < 3) {
-            continue;
-        }
         at.clear();
         for (int j = 1; j <= face.Count; ++j) {
             at.push_back(store.Vertices[face.Index[j]]);
@@ -196,7 +188,7 @@ int PaintDepthTruth(const ModelStore& store, double viewScale, int centreX, int 
 
 int PaintDepthTruth(const Mesh& mesh, std::span<const Vertex> turned, double viewScale, int centreX,
                     int centreY, ImageTarget& image) {
-    Canvas canvas = StartPicture(viewScale, centreX, centreY, image);
+    Canvas canvas(viewScale, centreX, centreY, image);
     std::vector<Vertex> at;
     const std::size_t vertexCount = std::min(turned.size(), mesh.Vertices.size());
     for (const MeshFace& face : mesh.Faces) {

@@ -10,41 +10,43 @@
 #include <cassert>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace kyrolane {
 
 namespace {
 
-// Moves the selection of a bitmap, brush or pen in one context from `current` to `wanted`.
-template <typename Table>
-bool Reselect(Table& table, std::uint16_t& current, std::uint16_t wanted) {
+// Moves the selection of a bitmap, brush or pen in one context from `current` to `wanted`
+// and gives back the one displaced; none when `wanted` names no live object.
+template <typename Handle, typename Table>
+ObjectHandle Reselect(Table& table, std::uint16_t& current, std::uint16_t wanted) {
     auto* next = table.Find(wanted);
     if (next == nullptr) {
-        return false;
+        return {};
     }
     --table.Find(current)->Selections;
     ++next->Selections;
-    current = wanted;
-    return true;
+    return Handle{std::exchange(current, wanted)};
 }
 
-// The part of a block copy's row or column range that lies inside both the destination
-// and the source, as offsets into the block.
-detail::BlockRange Inside(std::int64_t to, std::int64_t from, std::int64_t length,
-                          std::int64_t toLimit, std::int64_t fromLimit) {
-    return {std::max({std::int64_t{0}, -to, -from}),
-            std::min({length, toLimit - to, fromLimit - from})};
-}
-
-// The destination's pixels that a block copy writes: inside it, so they fit its sides.
-Rect WrittenBy(const detail::Block& block) {
-    if (block.Cols.First >= block.Cols.End || block.Rows.First >= block.Rows.End) {
+// A block copy of width x height from (sx, sy) of `from` to (x, y) of `to`, cut to what
+// lies inside both.
+detail::Block BlockOf(const detail::Canvas& to, const detail::Canvas& from, int x, int y, int width,
+                      int height, int sx, int sy) {
+    const std::int64_t dx = std::int64_t{sx} - x;
+    const std::int64_t dy = std::int64_t{sy} - y;
+    const std::int64_t left = std::max<std::int64_t>({x, 0, -dx});
+    const std::int64_t top = std::max<std::int64_t>({y, 0, -dy});
+    const std::int64_t right =
+        std::min<std::int64_t>({std::int64_t{x} + width, to.Width(), from.Width() - dx});
+    const std::int64_t bottom =
+        std::min<std::int64_t>({std::int64_t{y} + height, to.Height(), from.Height() - dy});
+    if (left >= right || top >= bottom) {
         return {};
     }
-    return {static_cast<std::int32_t>(block.X + block.Cols.First),
-            static_cast<std::int32_t>(block.Y + block.Rows.First),
-            static_cast<std::int32_t>(block.X + block.Cols.End),
-            static_cast<std::int32_t>(block.Y + block.Rows.End)};
+    return {Rect{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                 static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)},
+            dx, dy};
 }
 
 } // namespace
@@ -52,9 +54,6 @@ Rect WrittenBy(const detail::Block& block) {
 // The slots of the objects and the tables that hold them. A handle is checked here, and
 // what a drawing call does with a bitmap is the deferred bitmap's (deferred_bitmap.h).
 struct Gdi::Tables {
-    struct WindowSlot {
-        PixelTarget* Target = nullptr;
-    };
     // A window context draws into its window's target; a memory context into the bitmap
     // selected into it.
     struct DcSlot {
@@ -87,6 +86,11 @@ struct Gdi::Tables {
         }
         return DcHandle{id};
     }
+    // The context and what it holds a selection of: gone.
+    bool RemoveDc(std::uint16_t id, const DcSlot& dc) {
+        CountSelections(dc, -1);
+        return dcs.Remove(id);
+    }
     // The objects selected into a context counted in (by 1) or out (by -1).
     void CountSelections(const DcSlot& dc, int by) {
         if (dc.Bitmap != 0) {
@@ -104,7 +108,7 @@ struct Gdi::Tables {
     // A window's contexts end with the window, so a window context's target is live too.
     detail::Canvas CanvasOf(const DcSlot& dc) {
         if (dc.Window != 0) {
-            return detail::Canvas(*windows.Find(dc.Window)->Target);
+            return detail::Canvas(**windows.Find(dc.Window));
         }
         return bitmaps.Find(dc.Bitmap)->Pixels.Pixels();
     }
@@ -135,7 +139,8 @@ struct Gdi::Tables {
         peak = std::max(peak, Live(kind));
     }
 
-    detail::HandleTable<WindowSlot, MaxWindows> windows;
+    // A window: the pixels the toolkit lends it.
+    detail::HandleTable<PixelTarget*, MaxWindows> windows;
     detail::HandleTable<DcSlot, MaxDCs> dcs;
     detail::HandleTable<BitmapSlot, MaxBitmaps + StockBitmaps> bitmaps;
     detail::HandleTable<ToolSlot, MaxBrushes + StockBrushes> brushes;
@@ -171,7 +176,7 @@ Gdi::Gdi(PixelOrder order) : tables(std::make_unique<Tables>()) {
 Gdi::~Gdi() = default;
 
 WindowHandle Gdi::CreateWindowTarget(PixelTarget& target) {
-    return WindowHandle{tables->windows.Add(Tables::WindowSlot{&target})};
+    return WindowHandle{tables->windows.Add(&target)};
 }
 
 // The window's contexts end with it, so that none is left drawing into pixels that the
@@ -183,8 +188,7 @@ void Gdi::DestroyWindowTarget(WindowHandle window) {
     }
     t.dcs.ForEach([&](std::uint16_t id, const Tables::DcSlot& dc) {
         if (dc.Window == window.Id) {
-            t.CountSelections(dc, -1);
-            t.dcs.Remove(id);
+            t.RemoveDc(id, dc);
         }
     });
     t.windows.Remove(window.Id);
@@ -202,9 +206,7 @@ int Gdi::ReleaseDC(WindowHandle window, DcHandle dc) {
     if (slot == nullptr || slot->Window == 0 || slot->Window != window.Id) {
         return 0;
     }
-    tables->CountSelections(*slot, -1);
-    tables->dcs.Remove(dc.Id);
-    return 1;
+    return tables->RemoveDc(dc.Id, *slot) ? 1 : 0;
 }
 
 DcHandle Gdi::CreateCompatibleDC(DcHandle dc) {
@@ -220,8 +222,7 @@ bool Gdi::DeleteDC(DcHandle dc) {
     if (slot == nullptr || slot->Window != 0) {
         return false;
     }
-    tables->CountSelections(*slot, -1);
-    return tables->dcs.Remove(dc.Id);
+    return tables->RemoveDc(dc.Id, *slot);
 }
 
 // Every bitmap has the one pixel format, so "compatible" asks only for a live context.
@@ -254,17 +255,12 @@ ObjectHandle Gdi::SelectObject(DcHandle dc, ObjectHandle object) {
                                   next->Selections > 0 && !next->Stock)) {
             return {};
         }
-        const BitmapHandle old{slot->Bitmap};
-        return Reselect(t.bitmaps, slot->Bitmap, object.Id) ? ObjectHandle(old) : ObjectHandle{};
+        return Reselect<BitmapHandle>(t.bitmaps, slot->Bitmap, object.Id);
     }
-    case ObjectKind::Brush: {
-        const BrushHandle old{slot->Brush};
-        return Reselect(t.brushes, slot->Brush, object.Id) ? ObjectHandle(old) : ObjectHandle{};
-    }
-    case ObjectKind::Pen: {
-        const PenHandle old{slot->Pen};
-        return Reselect(t.pens, slot->Pen, object.Id) ? ObjectHandle(old) : ObjectHandle{};
-    }
+    case ObjectKind::Brush:
+        return Reselect<BrushHandle>(t.brushes, slot->Brush, object.Id);
+    case ObjectKind::Pen:
+        return Reselect<PenHandle>(t.pens, slot->Pen, object.Id);
     case ObjectKind::None:
         break;
     }
@@ -340,20 +336,12 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
     detail::DeferredBitmap* const origin = t.BitmapOf(*from);
     const detail::Canvas toCanvas = t.CanvasOf(*to);
     const detail::Canvas fromCanvas = t.CanvasOf(*from);
-    const detail::Block block{x,
-                              y,
-                              sx,
-                              sy,
-                              Inside(y, sy, height, toCanvas.Height(), fromCanvas.Height()),
-                              Inside(x, sx, width, toCanvas.Width(), fromCanvas.Width())};
-    if (block.Cols.First < block.Cols.End && block.Rows.First < block.Rows.End) {
-        // A bitmap copied into, and one copied from into another bitmap, have their faces
-        // written out; a copy to a window lays them over the rows it copies.
+    const detail::Block block = BlockOf(toCanvas, fromCanvas, x, y, width, height, sx, sy);
+    if (!block.To.Empty()) {
+        // A bitmap copied into has its faces written out; one copied from lays them over
+        // the rows it copies.
         if (target != nullptr) {
             target->PrepareCopyInto(block, target == origin);
-            if (origin != nullptr && origin != target) {
-                origin->WriteOutFaces();
-            }
         }
         if (origin != nullptr) {
             origin->CopyTo(toCanvas, block);
@@ -362,7 +350,7 @@ bool Gdi::BitBlt(DcHandle dest, int x, int y, int width, int height, DcHandle so
         }
     }
     if (to->Window != 0) {
-        t.windows.Find(to->Window)->Target->Changed(WrittenBy(block));
+        (*t.windows.Find(to->Window))->Changed(block.To);
     }
     return true;
 }

@@ -63,22 +63,16 @@ bool ConvexOutline(const Point* points, int count) {
     return turn == 0 || (!turnsBack && MonotoneInY(points, count));
 }
 
-// A face whose brush and pen are of one colour shows the union of its fill and its
-// outline. For a convex face on the canvas that union is one run on every row, from the
-// pen's leftmost pixel on the row to its rightmost (docs/render.md proves it), so the face
-// is traced by walking its outline with the pen's own rounding, noting how far each row
-// reaches, and each row is written once; the fill is not walked at all.
+// A convex face of one colour on the canvas is one run a row, from the pen's leftmost
+// pixel to its rightmost, so it is traced by walking its outline with the pen's rounding
+// and the fill is not walked (docs/render.md, "Why a convex face ... is one span a row").
 namespace {
 
-// Every edge, whichever way it runs, reaches its rows in one way: row k of its Count rows,
-// spans[Row + k] on, takes columns max(top(P + k Step), Low) .. min(top(Q + k Step), High) - 1,
-// where top(v) is the top half of v as >> takes it. How an edge lies (steep or flat, up or
-// down, left or right) only sets these numbers, so tracing a face decides nothing from
-// where its corners fell: a fresh pose each tick would have the machine guess every such
-// decision anew, and a wrong guess costs more than the arithmetic that replaces it.
-//
-// The numbers are left unset until an edge sets every one, so that a face's table of them
-// costs nothing to make.
+// Row k of an edge's Count rows, spans[Row + k] on, takes columns max(top(P + k Step), Low)
+// .. min(top(Q + k Step), High) - 1, top(v) being v's top half: how an edge lies only sets
+// the numbers, so a trace takes no branch that a fresh pose would have the machine guess
+// (docs/render.md, "Why every edge ... walks its rows one way"). Left unset until an edge
+// sets them all, so a face's table of them costs nothing to make.
 struct EdgeRows {
     std::int64_t P;
     std::int64_t Q;
@@ -104,10 +98,8 @@ constexpr std::int64_t NegatedUnder(std::int64_t v, std::int64_t mask) {
     return (v ^ mask) - mask;
 }
 
-// A Y-major edge (|dy| > |dx|, ady = |dy|): one pixel a row, in the column the pen's
-// fixed-point stepper gives (pen::FixedStepper), so that Q is P one column on and nothing
-// is cut. An edge that runs up is walked from its far end, so that its rows come in
-// spans' order.
+// A Y-major edge (|dy| > |dx|, ady = |dy|): one pixel a row, in pen::FixedStepper's column,
+// nothing cut; one that runs up is walked from its far end, so its rows come in order.
 EdgeRows SteepEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t ady) {
     const pen::FixedStepper column(a.x, dx, ady, 0);
     const std::int64_t slope = column.Slope();
@@ -123,11 +115,9 @@ EdgeRows SteepEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t ady) 
     return e;
 }
 
-// An X-major edge (|dx| >= |dy| > 0, adx = |dx|): row j of the rows it moves takes steps
-// L(j - 1) + 1 .. L(j) (pen::RowEnds), cut to the steps 0..adx-1 that it has, which is
-// what makes its first and last rows like the others: L(-1) < 0 and L(LastRow()) >= adx - 1.
-// To the right those are columns x0 + 1 + L(j - 1) .. x0 + L(j); to the left, mirrored,
-// x0 - L(j) .. x0 - L(j - 1) - 1, and x0 - top(v) is top((x0 + 1) One - 1 - v).
+// An X-major edge (|dx| >= |dy| > 0, adx = |dx|): row j takes steps L(j - 1) + 1 .. L(j)
+// (pen::RowEnds), cut to its steps 0..adx-1; to the left mirrored through
+// x0 - top(v) = top((x0 + 1) One - 1 - v).
 EdgeRows FlatEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t adx) {
     const pen::RowEnds ends(adx, dy);
     const std::int32_t lastRow = ends.LastRow();
@@ -146,11 +136,9 @@ EdgeRows FlatEdge(Point a, std::int32_t dx, std::int32_t dy, std::int32_t adx) {
     return e;
 }
 
-// The pen's steps from a to b, both on the canvas (a line there has at most 2^15 steps),
-// as an edge's rows; none for an edge of no length. Both walks are set up, the flat one
-// with a stand-in of one step and one row where the edge is steep or level, and the
-// edge's own is kept; a level edge is the flat walk's one row with every step, which the
-// cut alone gives.
+// The pen's steps from a to b, both on the canvas, as an edge's rows; none for an edge of
+// no length. Both walks are set up (the flat one with a stand-in where the edge is steep
+// or level) and the edge's own kept; a level edge is the cut alone.
 EdgeRows EdgeOf(Point a, Point b) {
     const std::int32_t dx = b.x - a.x;
     const std::int32_t dy = b.y - a.y;
@@ -183,16 +171,13 @@ EdgeRows EdgeOf(Point a, Point b) {
     return e;
 }
 
-// Rows k..k+3 of an edge, from spans[e.Row + k] on. Rows past the edge's last are met with
-// a reach that changes nothing, so an edge's last rows are walked like the others;
-// ConvexRows::Slack rows of room after a face's last row take them. Two twins with the
-// same interface, chosen here and nowhere else: SSE2, which every x86-64 machine has, and
-// plain code elsewhere.
+// Rows k..k+3 of an edge, from spans[e.Row + k] on; rows past its last get a reach that
+// changes nothing, in ConvexRows::Slack rows of room. Two twins with the same interface,
+// chosen here and nowhere else: SSE2, which every x86-64 machine has, and plain code.
 #if defined(__SSE2__)
-// A row's span is two 16-bit numbers, Left in the low half of 32 bits and End in the high,
-// so four rows' spans are one register and meet four reaches in one minimum and one
-// maximum. The rows' numbers are in hand two to a register; packing them to 16 bits
-// saturates, which keeps their order, so the cut comes after it.
+// Four rows' spans (Left low, End high, 16 bits each) are one register and meet four
+// reaches in one minimum and one maximum; packing saturates, keeping order, so the cut
+// comes after it.
 __m128i Tops(__m128i a, __m128i b) {
     return _mm_castps_si128(
         _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
@@ -269,10 +254,8 @@ inline void ReachFour(ColumnSpan* spans, const EdgeWalk& e, std::int32_t k) {
 }
 #endif
 
-// The rows of every edge of a face, four at a time, in one loop over all of them: a loop of
-// its own for each edge would end at a length that a new pose changes, a guess lost an
-// edge. Each edge that has rows takes (Count + 3) / 4 steps of the loop, from its first
-// step on; one with none is not listed.
+// Every edge's rows, four at a time, in one loop over all of them (a loop an edge would end
+// at a length a new pose changes): an edge with rows takes (Count + 3) / 4 steps of it.
 class FaceEdges {
 public:
     void Add(const EdgeRows& e) {

@@ -1,11 +1,8 @@
 #pragma once
 
-// A bitmap's background kept as a pattern and written only where it is needed: a
-// Rectangle over the whole bitmap with a brush and a pen (a frame's background) paints
-// the pen's colour on the outermost ring and the brush's inside. Each row keeps the one
-// run of columns that is really in memory; a shape has the pattern written out under its
-// bounding box first, and a block copy writes the pattern straight into its destination
-// outside the runs (docs/render.md, "The deferred bitmap").
+// A bitmap's background (the whole-bitmap Rectangle: the pen's ring, the brush inside)
+// kept as a pattern, each row with the one run of columns really in memory, and written
+// only where needed (docs/render.md, "The deferred bitmap").
 //
 // Tested by: tests/render/deferred_bitmap_test.cpp (DeferredBitmap.ShowsWhatPaintingAtOnceShows
 // at six bitmap sizes, against a window that paints at once).
@@ -26,7 +23,8 @@ public:
     Backdrop() = default;
     // Room for every row, taken once, when the bitmap is made.
     Backdrop(int width, int height)
-        : width(width), height(height), written(static_cast<std::size_t>(height)) {}
+        : width(width), height(height),
+          written(static_cast<std::size_t>(height), ColumnSpan::Of(0, width)) {}
 
     // Whether the pattern stands for the pixels outside each row's run.
     bool Active() const { return active; }
@@ -47,21 +45,18 @@ public:
 
     // Columns left..right-1 of rows top..bottom-1 in memory, cropped to the bitmap: each
     // row's run grows to take them in, and the pattern is written into the columns it
-    // gains.
+    // gains. All of them are in memory already where the pattern does not stand.
     void RevealBox(std::uint32_t* pixels, std::int64_t left, std::int64_t top, std::int64_t right,
                    std::int64_t bottom) {
         const int t = static_cast<int>(std::clamp<std::int64_t>(top, 0, height));
         const int b = static_cast<int>(std::clamp<std::int64_t>(bottom, 0, height));
-        if (left >= right || t >= b) {
-            return;
-        }
         // Widened to whole blocks of 16 pixels (a cache line): fewer and longer writes,
         // and fewer boxes that find their rows short by a few columns.
         const int l =
             static_cast<int>(std::clamp<std::int64_t>(left & ~std::int64_t{15}, 0, width));
         const int r =
             static_cast<int>(std::clamp<std::int64_t>((right + 15) & ~std::int64_t{15}, 0, width));
-        if (l >= r) {
+        if (!active || left >= right || t >= b || l >= r) {
             return;
         }
         for (int y = t; y < b; ++y) {
@@ -99,9 +94,7 @@ private:
     void Widen(std::uint32_t* row, int y, int left, int right) {
         ColumnSpan& run = written[static_cast<std::size_t>(y)];
         if (run.Empty()) {
-            WritePattern(row + left, y, left, right);
-            run = ColumnSpan::Of(left, right);
-            return;
+            run = ColumnSpan::Of(left, left);
         }
         if (left < run.Left) {
             WritePattern(row + left, y, left, run.Left);
@@ -140,7 +133,8 @@ private:
     bool active = false;
     std::uint32_t inside = 0;
     std::uint32_t ring = 0;
-    // The columns of each row that are in memory; empty when none is.
+    // The columns of each row that are in memory; empty when none is, and the whole row
+    // where the pattern does not stand.
     std::vector<ColumnSpan> written;
 };
 

@@ -90,13 +90,9 @@ inline constexpr bool WideLibraryFill = true;
 
 // count pixels from out on, all of one value.
 inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
-    // Most runs of a face's outline are a pixel or two long, and most rows of a face a few
-    // dozen: a call of the C library would cost more than the stores. Up to 64 pixels are
-    // stored in blocks of 4, the last block ending at the last pixel and overlapping the
-    // one before, so that how long a run is costs one guess of its size class (under 4,
-    // up to 16, up to 64) and not one per block. Longer runs go to the library's wide fill (a
-    // pixel is a 32-bit word like wchar_t here), the widest store this machine has, where
-    // it is wide.
+    // Runs up to 64 pixels, most of a frame's, in overlapping blocks of 4 (one guess of a
+    // size class, not one a block); longer ones by the library's wide fill, where it is
+    // wide (docs/render.md, "How a run of pixels is stored").
     using Four = std::uint32_t __attribute__((vector_size(16)));
     const auto four = [&](int at) {
         const Four block = {pixel, pixel, pixel, pixel};

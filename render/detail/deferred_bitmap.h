@@ -19,22 +19,12 @@
 
 namespace kyrolane::detail {
 
-// Rows or columns First..End-1 of a block copy, as offsets into the block: the part that
-// lies inside both the destination and the source.
-struct BlockRange {
-    std::int64_t First = 0;
-    std::int64_t End = 0;
-};
-
-// Where a block copy goes and what it takes: rows `rows` and columns `cols` of the block
-// whose top left is (X, Y) in the destination and (FromX, FromY) in the source.
+// A block copy cut to what lies inside both canvases: the destination's pixels To, each
+// taken from the source's pixel (x + Dx, y + Dy). To is empty when the copy writes nothing.
 struct Block {
-    std::int64_t X = 0;
-    std::int64_t Y = 0;
-    std::int64_t FromX = 0;
-    std::int64_t FromY = 0;
-    BlockRange Rows;
-    BlockRange Cols;
+    Rect To;
+    std::int64_t Dx = 0;
+    std::int64_t Dy = 0;
 };
 
 // A block copy between two plain canvases (windows, or a bitmap whose pixels are all in
@@ -62,8 +52,6 @@ public:
     // Before a block copy into this bitmap, or within it, whose block is `block`: the list
     // written out, and the pattern beneath the block (all of it, within one bitmap).
     void PrepareCopyInto(const Block& block, bool within);
-    // Before a copy out of this bitmap into another: the list written out.
-    void WriteOutFaces();
     // The bitmap's pixels, for a copy within it once PrepareCopyInto has been called.
     Canvas Pixels() { return Canvas(pixels.data(), width, height); }
 
@@ -71,6 +59,8 @@ public:
     const std::uint32_t* Row(int y);
 
 private:
+    // The list written into the pixels, over the pattern beneath it.
+    void WriteOutFaces();
     bool Covers(int left, int top, int right, int bottom, const ShapeStyle& style) const;
     bool ListFace(const Point* points, int count, std::uint32_t pixel);
     bool ListAnyFace(const Point* points, int count, std::uint32_t pixel);

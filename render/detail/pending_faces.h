@@ -103,54 +103,32 @@ public:
                 beneath(y, to, end, out + (to - left));
             }
         }
-        const bool cropped = left > 0 || end < width;
         for (int index = 0; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
             const int top = std::max(face.Top, firstRow);
             const int bottom = std::min(face.Bottom, endRow - 1);
-            if (top > bottom) {
-                continue;
-            }
-            const ColumnSpan* run = spans.data() + face.First + (top - face.Top);
-            const ColumnSpan* const last = run + (bottom - top + 1);
-            std::uint32_t* const* out = rowsOut.data() + top;
-            const std::uint32_t pixel = face.Pixel;
-            if (cropped) {
-                LayCropped(run, last, out, left, end, pixel);
-                continue;
-            }
-            for (; run != last; ++run, ++out) {
-                StorePixels(*out + run->Left, run->End - run->Left, pixel);
+            if (top <= bottom) {
+                const ColumnSpan* const run = spans.data() + face.First + (top - face.Top);
+                LayFace(run, run + (bottom - top + 1), rowsOut.data() + top, left, end, face.Pixel);
             }
         }
     }
 
     // The listed faces written into the bitmap's pixels and listed no more; before that,
-    // reveal(top, bottom, left, right) is told the box they lie in (rows top..bottom-1,
-    // columns left..right-1), to have what lies beneath them put there.
+    // reveal(top, bottom) is told the rows they lie on (top..bottom-1), to have what lies
+    // beneath them put there.
     template <typename Reveal> void WriteInto(std::uint32_t* pixels, Reveal&& reveal) {
         if (count == 0) {
             return;
         }
         int top = height;
         int bottom = 0;
-        int left = width;
-        int right = 0;
         for (int index = 0; index < count; ++index) {
             const Listed& face = listed[static_cast<std::size_t>(index)];
             top = std::min(top, face.Top);
             bottom = std::max(bottom, face.Bottom + 1);
-            const ColumnSpan* const run = spans.data() + face.First;
-            for (int k = 0; k <= face.Bottom - face.Top; ++k) {
-                if (!run[k].Empty()) {
-                    left = std::min<int>(left, run[k].Left);
-                    right = std::max<int>(right, run[k].End);
-                }
-            }
         }
-        if (left < right) {
-            reveal(top, bottom, left, right);
-        }
+        reveal(top, bottom);
         Lay(
             0, height, 0, width,
             [&](int y) { return pixels + static_cast<std::ptrdiff_t>(y) * width; },
@@ -166,27 +144,12 @@ public:
     }
 
 private:
-    // Columns Left..End-1 of a row that the spans looked at so far, from the front, cover in
-    // one piece: a span that meets the piece joins it; of two apart, the longer is kept.
-    struct Cover {
-        int Left = 0;
-        int End = 0;
-        bool Holds(int l, int e) const { return l >= Left && e <= End; }
-        void Take(int l, int e) {
-            if (l <= End && e >= Left) {
-                Left = std::min(Left, l);
-                End = std::max(End, e);
-            } else if (e - l > End - Left) {
-                Left = l;
-                End = e;
-            }
-        }
-    };
-    // The listed faces looked at from the front, on rows firstRow..endRow-1: each row keeps
-    // its Cover. A span that it holds does not show, as faces drawn after it cover it, and
-    // is made empty where it begins, so that it writes nothing and reaches no column it
-    // did not. What is left in covered is what all the faces cover, which needs nothing
-    // beneath it.
+    // The listed faces looked at from the front, on rows firstRow..endRow-1. Each row keeps
+    // in covered the one piece that the spans looked at so far cover: a span that meets it
+    // joins it; of two apart, the longer is kept. A span inside the piece does not show, as
+    // faces drawn after it cover it, and is made empty where it begins, so that it writes
+    // nothing and reaches no column it did not. What is left in covered is what all the
+    // faces cover, which needs nothing beneath it.
     void HideCovered(int firstRow, int endRow) {
         std::fill(covered.begin() + firstRow, covered.begin() + endRow, ColumnSpan{0, 0});
         for (int index = count - 1; index >= 0; --index) {
@@ -196,25 +159,23 @@ private:
             ColumnSpan* run = spans.data() + face.First + (top - face.Top);
             ColumnSpan* piece = covered.data() + top;
             for (int y = top; y <= bottom; ++y, ++run, ++piece) {
-                const int l = run->Left;
-                const int e = run->End;
-                Cover cover{piece->Left, piece->End};
-                if (cover.Holds(l, e)) {
+                if (run->Left >= piece->Left && run->End <= piece->End) {
                     run->End = run->Left;
-                    continue;
+                } else if (run->Left <= piece->End && run->End >= piece->Left) {
+                    *piece = {std::min(piece->Left, run->Left), std::max(piece->End, run->End)};
+                } else if (run->End - run->Left > piece->End - piece->Left) {
+                    *piece = *run;
                 }
-                cover.Take(l, e);
-                *piece = ColumnSpan::Of(cover.Left, cover.End);
             }
         }
     }
 
     // A face's spans from run to last, cropped to columns left..end-1, over the rows from
-    // out on, which begin at column left. Out of line, so that the loop of a copy of whole
-    // rows keeps its registers.
-    [[gnu::noinline]] static void LayCropped(const ColumnSpan* run, const ColumnSpan* last,
-                                             std::uint32_t* const* out, int left, int end,
-                                             std::uint32_t pixel) {
+    // out on, which begin at column left. Out of line, so that the loop over the faces
+    // keeps its registers.
+    [[gnu::noinline]] static void LayFace(const ColumnSpan* run, const ColumnSpan* last,
+                                          std::uint32_t* const* out, int left, int end,
+                                          std::uint32_t pixel) {
         for (; run != last; ++run, ++out) {
             const int from = std::max<int>(run->Left, left);
             const int to = std::min<int>(run->End, end);

@@ -382,7 +382,7 @@ TEST(SpanList, LaysAFaceOfUnevenPiecesOverAWindowAndIntoPixels) {
     ImageTarget written(w, h, under);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h), under);
     detail::PendingFaces kept = listed();
-    kept.WriteInto(pixels.data(), [](int, int, int, int) {});
+    kept.WriteInto(pixels.data(), [](int, int) {});
     EXPECT_TRUE(kept.Empty());
     for (int y = 0; y < h; ++y) {
         std::copy_n(pixels.data() + y * w, w, written.Row(y));
