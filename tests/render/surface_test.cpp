@@ -37,6 +37,20 @@ ImageTarget Background() {
     return frame;
 }
 
+// The picture of the store and order drawn by a surface of its own, on its first frame.
+ImageTarget FirstFrame(const ModelStore& store, const FaceOrder& order,
+                       Gdi::PixelOrder pixelOrder = Gdi::PixelOrder::Xrgb) {
+    Gdi gdi(pixelOrder);
+    ImageTarget picture(FrameWidth, FrameHeight, Sentinel);
+    const WindowHandle window = gdi.CreateWindowTarget(picture);
+    DrawingSurface surface;
+    CreateSurface(gdi, surface, window);
+    DrawFrame(gdi, surface, store, order);
+    ReleaseSurface(gdi, surface);
+    gdi.DestroyWindowTarget(window);
+    return picture;
+}
+
 class Frame : public ::testing::Test {
 protected:
     explicit Frame(int width = FrameWidth, int height = FrameHeight)
@@ -178,14 +192,7 @@ TEST_F(Frame, InTheCanvasOrderIsTheFrameWithRedAndBlueSwapped) {
         }
     }
 
-    Gdi canvasGdi(Gdi::PixelOrder::Xbgr);
-    ImageTarget canvas(FrameWidth, FrameHeight, Sentinel);
-    const WindowHandle canvasWindow = canvasGdi.CreateWindowTarget(canvas);
-    DrawingSurface canvasSurface;
-    CreateSurface(canvasGdi, canvasSurface, canvasWindow);
-    DrawFrame(canvasGdi, canvasSurface, store, order);
-    ReleaseSurface(canvasGdi, canvasSurface);
-    EXPECT_TRUE(SameImage(canvas, expected));
+    EXPECT_TRUE(SameImage(FirstFrame(store, order, Gdi::PixelOrder::Xbgr), expected));
 }
 
 TEST_F(Frame, MakesOneBrushAndOnePenAtATimeAndKeepsNone) {
@@ -320,18 +327,6 @@ const FailureCase FailureCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FailingFace, ::testing::ValuesIn(FailureCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The picture of the store and order drawn by a surface of its own, on its first frame.
-ImageTarget FirstFrame(const ModelStore& store, const FaceOrder& order) {
-    Gdi gdi;
-    ImageTarget picture(FrameWidth, FrameHeight, Sentinel);
-    const WindowHandle window = gdi.CreateWindowTarget(picture);
-    DrawingSurface surface;
-    CreateSurface(gdi, surface, window);
-    DrawFrame(gdi, surface, store, order);
-    ReleaseSurface(gdi, surface);
-    gdi.DestroyWindowTarget(window);
-    return picture;
-}
 
 // A vertex's pixel is found once a frame for all the faces that share it, and found again
 // on the next frame, also when the count of frames comes round to where it began.
