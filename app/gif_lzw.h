@@ -12,8 +12,10 @@
 // steps the walk from s^k to s^(k+r) at once while k + r <= m, and only past m does it
 // give a code, as the plain walk would at the same place.
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace kyrolane {
@@ -32,6 +34,9 @@ public:
     void Put(std::span<const std::uint8_t> indices);
     // `count` copies of `index`: the same codes as Put of those indices.
     void PutRun(std::uint8_t index, int count);
+    // Each run's `second` copies of its index `first`, in order: the same codes as PutRun
+    // of each.
+    void PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs);
     // The last code, the end-of-information code and the last partial byte.
     void End();
 
@@ -42,6 +47,7 @@ private:
     static constexpr int NoCode = -1;
 
     void Emit(int code);
+    void Flush();
     void Reset();
     // A code for `code`'s string followed by `symbol`, which the table lacks; `code` is
     // given out and the walk goes on from `symbol`.
@@ -49,8 +55,9 @@ private:
 
     // next[code * Symbols + symbol]: the code of code's string followed by symbol, or 0.
     std::vector<std::uint16_t> next;
-    // The slots of `next` in use, to clear them when the table starts again.
-    std::vector<std::uint32_t> used;
+    // slotOf[code]: the slot of `next` that holds `code`, for codes firstMade up to
+    // freeCode, to empty them when the table starts again.
+    std::vector<std::uint32_t> slotOf;
     // A run's strings: runLength[code] is k where code's string is k copies of one
     // symbol, else 0; runCode[symbol * MaxCodes + k] is the code of symbol^k, for k up to
     // longestRun[symbol].
@@ -64,7 +71,13 @@ private:
     int clearCode = 1 << MaxCodeSize;
     int width = MaxCodeSize + 1;
     int freeCode = clearCode + 2;
+    int firstMade = freeCode;
     int current = NoCode;
+    // Whole bytes of codes not yet appended to `out`, appended a chunk at a time (whole
+    // words of four, so that a word always has room).
+    static constexpr std::size_t ChunkSize = 256;
+    std::array<std::uint8_t, ChunkSize> chunk{};
+    std::size_t pending = 0;
 };
 
 } // namespace kyrolane

@@ -12,94 +12,142 @@
 
 namespace kyrolane::detail {
 
-int ScalarNextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    while (from < end && now[from] == now[from - 1] &&
-           (now[from] == before[from]) == (now[from - 1] == before[from - 1])) {
-        ++from;
-    }
-    return from;
-}
-
 namespace {
 
-// A stretch that goes on from column from - 1 is all of that column's pixel P, and all
-// unchanged (before == P) or all changed, as that column is: so each column is set
-// against P alone, with no look at its left neighbour, and the first column of a group
-// that does not go on is where the next stretch starts (the first clear bit of the
-// group's mask).
-
-#if defined(__SSE2__)
-// Bit k set where column x + k goes on with the stretch of `pixel`, whose columns are
-// unchanged when `kept` is all ones and changed when it is all zeros.
-unsigned StaysFour(const std::uint32_t* now, const std::uint32_t* before, int x, __m128i pixel,
-                   __m128i kept) {
-    const __m128i same =
-        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(now + x)), pixel);
-    const __m128i keeps =
-        _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before + x)), pixel);
-    return static_cast<unsigned>(
-        _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_xor_si128(keeps, kept), same))));
+[[gnu::always_inline]] inline bool StartsStretch(const std::uint32_t* now,
+                                                 const std::uint32_t* before, int x) {
+    return now[x] != now[x - 1] || (now[x] == before[x]) != (now[x - 1] == before[x - 1]);
 }
 
-int Sse2NextChange(const std::uint32_t* now, const std::uint32_t* before, int from, int end) {
-    const std::uint32_t last = now[from - 1];
-    const __m128i pixel = _mm_set1_epi32(static_cast<int>(last));
-    const __m128i kept = _mm_set1_epi32(before[from - 1] == last ? -1 : 0);
-    for (; end - from >= 8; from += 8) {
-        const unsigned stays = StaysFour(now, before, from, pixel, kept) |
-                               (StaysFour(now, before, from + 4, pixel, kept) << 4);
-        if (stays != 0xFF) {
-            return from + std::countr_one(stays);
+// The starts among columns `from` .. width - 1, after `count` found before them.
+int ScalarStarts(const std::uint32_t* now, const std::uint32_t* before, int from, int width,
+                 int* starts, int count) {
+    for (int x = from; x < width; ++x) {
+        if (StartsStretch(now, before, x)) {
+            starts[count++] = x;
         }
     }
-    return ScalarNextChange(now, before, from, end);
+    return count;
+}
+
+// Each set bit of `mask` is a start at column x + its place.
+[[gnu::always_inline]] inline int AddStarts(unsigned mask, int x, int* starts, int count) {
+    while (mask != 0) {
+        starts[count++] = x + std::countr_zero(mask);
+        mask &= mask - 1;
+    }
+    return count;
+}
+
+// A column starts a stretch where its pixel is not its left neighbour's, or where one of
+// the two is unchanged and the other not: each column is set against the one before it
+// by loads one column apart, with no carry from group to group.
+#if defined(__SSE2__)
+unsigned StartsFour(const std::uint32_t* now, const std::uint32_t* before, int x) {
+    const auto load = [](const std::uint32_t* at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    };
+    const __m128i pixel = load(now + x);
+    const __m128i left = load(now + x - 1);
+    const __m128i kept = _mm_cmpeq_epi32(pixel, load(before + x));
+    const __m128i leftKept = _mm_cmpeq_epi32(left, load(before + x - 1));
+    const __m128i goesOn = _mm_andnot_si128(_mm_xor_si128(kept, leftKept), _mm_cmpeq_epi32(pixel, left));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(goesOn))) ^ 0xFu;
+}
+
+int Sse2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
+                      int* starts) {
+    starts[0] = 0;
+    int count = 1;
+    int x = 1;
+    for (; width - x >= 8; x += 8) {
+        const unsigned mask = StartsFour(now, before, x) | (StartsFour(now, before, x + 4) << 4);
+        count = AddStarts(mask, x, starts, count);
+    }
+    return ScalarStarts(now, before, x, width, starts, count);
 }
 #endif
 
 #if defined(KYROLANE_GIF_AVX2)
-[[gnu::target("avx2")]] unsigned StaysEight(const std::uint32_t* now, const std::uint32_t* before,
-                                            int x, __m256i pixel, __m256i kept) {
-    const __m256i same = _mm256_cmpeq_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x)), pixel);
-    const __m256i keeps = _mm256_cmpeq_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x)), pixel);
-    return static_cast<unsigned>(_mm256_movemask_ps(
-        _mm256_castsi256_ps(_mm256_andnot_si256(_mm256_xor_si256(keeps, kept), same))));
+[[gnu::target("avx2")]] unsigned StartsEight(const std::uint32_t* now, const std::uint32_t* before,
+                                             int x) {
+    const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x));
+    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x - 1));
+    const __m256i kept =
+        _mm256_cmpeq_epi32(pixel, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x)));
+    const __m256i leftKept = _mm256_cmpeq_epi32(
+        left, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x - 1)));
+    const __m256i goesOn =
+        _mm256_andnot_si256(_mm256_xor_si256(kept, leftKept), _mm256_cmpeq_epi32(pixel, left));
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(goesOn))) ^ 0xFFu;
 }
 
-[[gnu::target("avx2")]] int Avx2NextChange(const std::uint32_t* now, const std::uint32_t* before,
-                                           int from, int end) {
-    const std::uint32_t last = now[from - 1];
-    const __m256i pixel = _mm256_set1_epi32(static_cast<int>(last));
-    const __m256i kept = _mm256_set1_epi32(before[from - 1] == last ? -1 : 0);
-    for (; end - from >= 16; from += 16) {
-        const unsigned stays = StaysEight(now, before, from, pixel, kept) |
-                               (StaysEight(now, before, from + 8, pixel, kept) << 8);
-        if (stays != 0xFFFF) {
-            return from + std::countr_one(stays);
+// The places of the set bits of each byte, in order, the rest 0: a group's starts are
+// stored whole whatever their number, and the count moves on by that number, so that
+// the scan has no branch on where stretches start.
+struct BitPlaces {
+    std::uint8_t Place[256][8] = {};
+    constexpr BitPlaces() {
+        for (int mask = 0; mask < 256; ++mask) {
+            int count = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                if ((mask >> bit & 1) != 0) {
+                    Place[mask][count++] = static_cast<std::uint8_t>(bit);
+                }
+            }
         }
     }
-    if (end - from >= 8) {
-        const unsigned stays = StaysEight(now, before, from, pixel, kept);
-        if (stays != 0xFF) {
-            return from + std::countr_one(stays);
-        }
-        from += 8;
+};
+constexpr BitPlaces Places;
+
+// Stores the starts of eight columns from x at starts[count], and counts them: eight
+// entries are written whatever the count (count <= x, within the room the caller gives).
+[[gnu::target("avx2,popcnt")]] int StoreStarts(unsigned mask, int x, int* starts, int count) {
+    const __m128i places = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Places.Place[mask]));
+    const __m256i columns = _mm256_add_epi32(_mm256_cvtepu8_epi32(places), _mm256_set1_epi32(x));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(starts + count), columns);
+    return count + std::popcount(mask);
+}
+
+[[gnu::target("avx2,popcnt")]] int Avx2StretchStarts(const std::uint32_t* now,
+                                                     const std::uint32_t* before, int width,
+                                                     int* starts) {
+    starts[0] = 0;
+    int count = 1;
+    int x = 1;
+    for (; width - x >= 16; x += 16) {
+        count = StoreStarts(StartsEight(now, before, x), x, starts, count);
+        count = StoreStarts(StartsEight(now, before, x + 8), x + 8, starts, count);
     }
-    return ScalarNextChange(now, before, from, end);
+    if (width - x >= 8) {
+        count = StoreStarts(StartsEight(now, before, x), x, starts, count);
+        x += 8;
+    }
+    // The last columns as the row's last eight, those before x left out.
+    if (x < width && width >= 9) {
+        const int at = width - 8;
+        return StoreStarts(StartsEight(now, before, at) & (0xFFu << (x - at)), at, starts, count);
+    }
+    return ScalarStarts(now, before, x, width, starts, count);
 }
 #endif
 
 } // namespace
 
+int ScalarStretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
+                        int* starts) {
+    starts[0] = 0;
+    return ScalarStarts(now, before, 1, width, starts, 1);
+}
+
 Scans BuiltScans() {
     Scans scans;
-    scans.Scan[scans.Count++] = ScalarNextChange;
+    scans.Scan[scans.Count++] = ScalarStretchStarts;
 #if defined(__SSE2__)
-    scans.Scan[scans.Count++] = Sse2NextChange;
+    scans.Scan[scans.Count++] = Sse2StretchStarts;
 #endif
 #if defined(KYROLANE_GIF_AVX2)
-    scans.Scan[scans.Count++] = Avx2NextChange;
+    scans.Scan[scans.Count++] = Avx2StretchStarts;
 #endif
     return scans;
 }
@@ -107,13 +155,13 @@ Scans BuiltScans() {
 int SupportedScans() {
     const int built = BuiltScans().Count;
 #if defined(KYROLANE_GIF_AVX2)
-    return __builtin_cpu_supports("avx2") ? built : built - 1;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? built : built - 1;
 #else
     return built;
 #endif
 }
 
-NextChangeScan FastestNextChange() {
+StretchScan FastestStretchScan() {
     return BuiltScans().Scan[SupportedScans() - 1];
 }
 

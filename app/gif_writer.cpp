@@ -10,11 +10,8 @@
 #include <bit>
 #include <cassert>
 #include <cstdio>
-#include <cstring>
+#include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <new>
 
 namespace kyrolane {
@@ -59,65 +56,6 @@ void PutLoopForever(GifFileType* file) {
     Check(EGifPutExtensionTrailer(file));
 }
 
-// The first column from `from` on at which pixels differ, or `end`; and the column past
-// the last one that differs, or `from`. The plain loops:
-//   while (from < end && a[from] == b[from]) ++from;
-//   while (end > from && a[end - 1] == b[end - 1]) --end;
-int ScalarFirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (from < end && a[from] == b[from]) {
-        ++from;
-    }
-    return from;
-}
-
-int ScalarPastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    while (end > from && a[end - 1] == b[end - 1]) {
-        --end;
-    }
-    return end;
-}
-
-// Eight columns at a time: bit k of a mask is set where column x + k is the same in
-// both, and the first or last clear bit is the column sought.
-#if defined(__SSE2__)
-unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
-    const auto same = [&](int at) {
-        return _mm_castsi128_ps(
-            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at))));
-    };
-    return static_cast<unsigned>(_mm_movemask_ps(same(x)) | (_mm_movemask_ps(same(x + 4)) << 4));
-}
-#else
-unsigned SameEight(const std::uint32_t* a, const std::uint32_t* b, int x) {
-    unsigned mask = 0;
-    for (int k = 0; k < 8; ++k) {
-        mask |= a[x + k] == b[x + k] ? 1u << k : 0u;
-    }
-    return mask;
-}
-#endif
-
-int FirstDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    for (; end - from >= 8; from += 8) {
-        const unsigned same = SameEight(a, b, from);
-        if (same != 0xFF) {
-            return from + std::countr_one(same);
-        }
-    }
-    return ScalarFirstDifference(a, b, from, end);
-}
-
-int PastLastDifference(const std::uint32_t* a, const std::uint32_t* b, int from, int end) {
-    for (; end - from >= 8; end -= 8) {
-        const unsigned same = SameEight(a, b, end - 8);
-        if (same != 0xFF) {
-            return end - std::countl_one(static_cast<std::uint8_t>(same));
-        }
-    }
-    return ScalarPastLastDifference(a, b, from, end);
-}
-
 } // namespace
 
 const std::array<Colour, 17>& GifColours() {
@@ -132,7 +70,9 @@ void GifWriter::Closer::operator()(GifFileType* file) const {
 
 GifWriter::GifWriter(int width, int height)
     : width(width), height(height), previous(static_cast<std::size_t>(width) * height),
-      stretches(static_cast<std::size_t>(width)), nextChange(detail::FastestNextChange()) {
+      rowChanges(static_cast<std::size_t>(height)),
+      stretches(static_cast<std::size_t>(width)), starts(static_cast<std::size_t>(width) + detail::StartsSlack),
+      stretchScan(detail::FastestStretchScan()) {
     assert(width > 0 && height > 0 && width <= 65535 && height <= 65535);
     int error = 0;
     file.reset(EGifOpen(&bytes, Append, &error));
@@ -158,6 +98,10 @@ GifWriter::GifWriter(int width, int height)
     table[GifBackgroundIndex] = PixelOf(BackgroundFill);
     lastPixel = table[GifBackgroundIndex];
     lastIndex = GifBackgroundIndex;
+    // The background stands in every slot that no colour has taken: a pixel found there
+    // is the background, whichever slot it hashes to.
+    knownPixels.fill(table[GifBackgroundIndex]);
+    knownIndices.fill(GifBackgroundIndex);
 }
 
 GifWriter::~GifWriter() = default;
@@ -183,31 +127,75 @@ std::uint8_t GifWriter::IndexOf(std::uint32_t pixel, int x, int y) {
     return static_cast<std::uint8_t>(used++);
 }
 
+// A colour's index, remembered by a slot that the pixel hashes to; IndexOf only for a
+// pixel not in its slot.
+inline std::uint8_t GifWriter::Find(std::uint32_t pixel, int x, int y) {
+    const std::size_t slot = (pixel * 0x9E3779B1u) >> (32 - KnownBits);
+    if (knownPixels[slot] == pixel) {
+        return knownIndices[slot];
+    }
+    const std::uint8_t index = IndexOf(pixel, x, y);
+    knownPixels[slot] = pixel;
+    knownIndices[slot] = index;
+    return index;
+}
+
+// Later frames differ from the first only within the box they are told of, so its colours
+// take the first entries, and a later rectangle's codes start as short as its colours
+// allow: a colour only outside it (a border that never changes) does not widen them.
+void GifWriter::TakeColours(std::span<const std::uint32_t* const> rows, const PixelBox& box) {
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        const std::uint32_t* row = rows[static_cast<std::size_t>(y)];
+        for (int x = box.Left; x < box.Right; ++x) {
+            if (row[x] != lastPixel) {
+                lastIndex = Find(row[x], x, y);
+                lastPixel = row[x];
+            }
+        }
+    }
+}
+
 // The smallest rectangle that holds every pixel that differs from the frame before
 // (half-open: Left + Width is the first column past it), looked for within `within`,
-// outside which none differs. A frame equal to the one before still needs an image to
-// hold its delay, so it stores its top-left pixel, unchanged.
-GifWriter::Rect GifWriter::Changed(std::span<const std::uint32_t* const> rows,
-                                   const PixelBox& within) const {
+// outside which none differs. Its rows are cut into stretches on the way (boxStarts),
+// across the whole of `within`, so that FindRuns takes them from there: a stretch is
+// changed throughout or not at all, so the rectangle's sides are stretches' ends. A frame
+// equal to the one before still needs an image to hold its delay, so it stores its
+// top-left pixel, unchanged.
+GifWriter::Rect GifWriter::ScanChanges(std::span<const std::uint32_t* const> rows,
+                                       const PixelBox& within) {
     int left = width;
     int right = 0;
     int top = height;
     int bottom = 0;
-    const int from = within.Left;
-    const int end = within.Right;
+    const int boxWidth = within.Right - within.Left;
+    const auto room = static_cast<std::size_t>(boxWidth + 1) * static_cast<std::size_t>(within.Bottom - within.Top) +
+                      detail::StartsSlack;
+    if (boxStarts.size() < room) {
+        boxStarts.resize(room);
+    }
+    int* list = boxStarts.data();
     for (int y = within.Top; y < within.Bottom; ++y) {
-        const std::uint32_t* now = rows[static_cast<std::size_t>(y)];
-        const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width;
-        // Most rows are the same as before: the C library compares them widest.
-        if (std::memcmp(now + from, before + from,
-                        static_cast<std::size_t>(end - from) * sizeof *now) == 0) {
-            continue;
+        const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + within.Left;
+        const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + within.Left;
+        const int count = stretchScan(now, before, boxWidth, list);
+        list[count] = boxWidth;
+        int first = boxWidth;
+        int past = 0;
+        for (int k = 0; k < count; ++k) {
+            if (now[list[k]] != before[list[k]]) {
+                first = std::min(first, list[k]);
+                past = list[k + 1];
+            }
         }
-        const int first = FirstDifference(now, before, from, end);
-        left = std::min(left, first);
-        right = std::max(right, PastLastDifference(now, before, first, end));
-        top = std::min(top, y);
-        bottom = y + 1;
+        rowChanges[static_cast<std::size_t>(y)] = {within.Left + first, within.Left + past};
+        if (first < past) {
+            left = std::min(left, within.Left + first);
+            right = std::max(right, within.Left + past);
+            top = std::min(top, y);
+            bottom = y + 1;
+        }
+        list += count + 1;
     }
     if (top == height) {
         return {0, 0, 1, 1};
@@ -219,96 +207,162 @@ namespace {
 
 using Run = std::pair<std::uint8_t, std::int32_t>;
 
+// The largest index of a set of them, bit k for index k (0 for none).
+int LargestIn(std::uint32_t indices) {
+    return indices == 0 ? 0 : 31 - std::countl_zero(indices);
+}
+
 // Run `index` x `count` after runs[0] .. runs[size - 1], joined to the last one when that
-// has the same index. The room holds a run a pixel, so no capacity is looked at.
+// has the same index. runs[-1] is a run of no index, so the first run is no exception;
+// and whether a run joins the last is the pixels' to say, so it is worked out, not
+// branched on. The room holds a run a pixel, so no capacity is looked at.
+constexpr std::uint8_t NoIndex = 0xFE;
 [[gnu::always_inline]] inline void AddRun(Run* runs, std::size_t& size, std::uint8_t index,
                                           std::int32_t count) {
-    if (size != 0 && runs[size - 1].first == index) {
-        runs[size - 1].second += count;
-    } else {
-        runs[size++] = {index, count};
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(size) - 1;
+    const bool joins = runs[last].first == index;
+    const std::ptrdiff_t at = joins ? last : last + 1;
+    runs[at].second = (joins ? runs[at].second : 0) + count;
+    runs[at].first = index;
+    size = static_cast<std::size_t>(at + 1);
+}
+
+// A row's stretch starts across the box (`list`, ending in the box's width), cut to the
+// `length` columns from `shift`, into `begins`; `list` moves on to the next row's.
+int CutStarts(const int*& list, int shift, int length, int boxWidth, int* begins) {
+    std::size_t k = 0;
+    while (list[k + 1] <= shift) {
+        ++k;
     }
+    int count = 0;
+    begins[count++] = 0;
+    for (++k; list[k] < shift + length; ++k) {
+        begins[count++] = list[k] - shift;
+    }
+    while (list[k] != boxWidth) {
+        ++k;
+    }
+    list += k + 1;
+    return count;
 }
 
 } // namespace
 
-// Faces are spans of one colour, so the table is searched only where the colour changes,
-// and a row is taken a stretch at a time between the places where a pixel differs from
-// its left neighbour or from the pixel under it (detail/gif_scan.h): each stretch is one colour,
-// changed or unchanged throughout. The runs go into room taken for a run a pixel, through
-// locals, which the runs' stores cannot be taken to overwrite.
-void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first) {
+// Faces are spans of one colour, so the table is searched only where the colour changes:
+// a row is cut in one pass into stretches at the places where a pixel differs from its
+// left neighbour or from the pixel under it (detail/gif_scan.h), and each stretch is one
+// colour, changed or unchanged throughout. The runs go into room taken for a run a
+// pixel, through locals, which the runs' stores cannot be taken to overwrite.
+void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
+                         const PixelBox* box) {
     const auto room = static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
-    if (opaqueRuns.size() < room) {
-        opaqueRuns.resize(room);
-        clearRuns.resize(room);
+    if (opaqueRuns.size() < room + 1) {
+        opaqueRuns.resize(room + 1, {NoIndex, 0});
+        clearRuns.resize(room + 1, {NoIndex, 0});
     }
-    Run* const opaque = opaqueRuns.data();
-    Run* const clear = clearRuns.data();
+    Run* const opaque = opaqueRuns.data() + 1;
+    Run* const clear = clearRuns.data() + 1;
     std::size_t opaqueSize = 0;
     std::size_t clearSize = 0;
     Stretch* const row = stretches.data();
-    std::uint32_t last = lastPixel;
-    std::uint8_t index = lastIndex;
+    int* const begins = starts.data();
+    std::uint32_t colours = 0;
+    // The form with transparency, a stretch at a time. A stretch of unchanged pixels,
+    // between changed ones or a row's ends, is stored transparent when that makes no
+    // more runs than its colours do, counting the runs it starts and the one the next
+    // changed pixel starts (on a tie transparent, which later frames' stretches tend to
+    // continue); otherwise as its colours, so that the face's runs go on through it. The
+    // row's unchanged stretches from `group` on wait for the stretch after them.
+    std::uint32_t clearKept = 0;
+    constexpr std::size_t NoGroup = std::numeric_limits<std::size_t>::max();
+    std::size_t group = NoGroup;
+    int groupChanges = 0;
+    std::int32_t groupLength = 0;
+    const auto endGroup = [&](std::size_t from, std::size_t end, std::uint8_t after) {
+        const std::uint8_t before = clearSize == 0 ? Transparent : clear[clearSize - 1].first;
+        const bool more = after != Transparent;
+        const int asColours = (row[from].Index != before ? 1 : 0) + groupChanges +
+                              (more && row[end - 1].Index != after ? 1 : 0);
+        const int asTransparent = (before != Transparent ? 1 : 0) + (more ? 1 : 0);
+        if (asTransparent <= asColours) {
+            AddRun(clear, clearSize, Transparent, groupLength);
+            return;
+        }
+        for (std::size_t j = from; j < end; ++j) {
+            AddRun(clear, clearSize, row[j].Index, row[j].Count);
+            clearKept |= 1u << row[j].Index;
+        }
+    };
+    // The stretches of the box's rows from ScanChanges, the rectangle's top row first.
+    const int* list = boxStarts.data();
+    if (box != nullptr) {
+        for (int y = box->Top; y < rect.Top; ++y) {
+            while (*list != box->Right - box->Left) {
+                ++list;
+            }
+            ++list;
+        }
+    }
     for (int y = rect.Top; y < rect.Top + rect.Height; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + rect.Left;
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
-        std::size_t count = 0;
-        for (int x = 0; x < rect.Width;) {
+        int starting = 0;
+        if (box == nullptr) {
+            starting = stretchScan(now, before, rect.Width, begins);
+        } else {
+            starting = CutStarts(list, rect.Left - box->Left, rect.Width, box->Right - box->Left,
+                                 begins);
+        }
+        begins[starting] = rect.Width;
+        const auto count = static_cast<std::size_t>(starting);
+        for (std::size_t k = 0; k < count; ++k) {
+            const int x = begins[k];
             const std::uint32_t pixel = now[x];
-            if (pixel != last) {
-                index = IndexOf(pixel, rect.Left + x, y);
-                last = pixel;
-            }
-            const int next = nextChange(now, before, x + 1, rect.Width);
-            const auto length = static_cast<std::int32_t>(next - x);
+            // Looked up at every stretch: whether the colour is the last stretch's is as
+            // hard to foresee as the look-up is cheap.
+            const std::uint8_t index = Find(pixel, rect.Left + x, y);
+            const auto length = static_cast<std::int32_t>(begins[k + 1] - x);
             AddRun(opaque, opaqueSize, index, length);
-            row[count++] = {index, length, pixel != before[x]};
-            x = next;
+            colours |= 1u << index;
+            const bool changed = pixel != before[x];
+            row[k] = {index, length, changed};
+            if (first) {
+                continue;
+            }
+            if (changed) {
+                if (group != NoGroup) {
+                    endGroup(group, k, index);
+                    group = NoGroup;
+                }
+                AddRun(clear, clearSize, index, length);
+                clearKept |= 1u << index;
+            } else if (group == NoGroup) {
+                group = k;
+                groupChanges = 0;
+                groupLength = length;
+            } else {
+                groupChanges += row[k - 1].Index != index ? 1 : 0;
+                groupLength += length;
+            }
         }
-        if (!first) {
-            AddClearRuns(std::span(row, count), clear, clearSize);
+        if (group != NoGroup) {
+            endGroup(group, count, Transparent);
+            group = NoGroup;
         }
-        std::copy_n(now, rect.Width, before);
+        if (box == nullptr) {
+            std::copy_n(now, rect.Width, before);
+        } else {
+            // Only the row's changed columns differ from what the frame before left.
+            const auto [from, past] = rowChanges[static_cast<std::size_t>(y)];
+            if (from < past) {
+                std::copy(now + (from - rect.Left), now + (past - rect.Left), before + (from - rect.Left));
+            }
+        }
     }
     opaqueCount = opaqueSize;
     clearCount = clearSize;
-    lastPixel = last;
-    lastIndex = index;
-}
-
-// A row's pixels for the form with transparency. A stretch of unchanged pixels, between
-// changed ones or a row's ends, is stored transparent when that makes no more runs than
-// its colours do, counting the runs it starts and the one the next changed pixel starts
-// (on a tie transparent, which later frames' stretches tend to continue); otherwise as
-// its colours, so that the face's runs go on through it.
-void GifWriter::AddClearRuns(std::span<const Stretch> row, Run* runs, std::size_t& size) {
-    const std::size_t count = row.size();
-    for (std::size_t k = 0; k < count;) {
-        if (row[k].Changed) {
-            AddRun(runs, size, row[k].Index, row[k].Count);
-            ++k;
-            continue;
-        }
-        std::size_t end = k;
-        while (end < count && !row[end].Changed) {
-            ++end;
-        }
-        const std::uint8_t before = size == 0 ? Transparent : runs[size - 1].first;
-        const bool more = end < count;
-        const std::uint8_t after = more ? row[end].Index : Transparent;
-        int asColours = row[k].Index != before ? 1 : 0;
-        for (std::size_t j = k + 1; j < end; ++j) {
-            asColours += row[j].Index != row[j - 1].Index ? 1 : 0;
-        }
-        asColours += more && row[end - 1].Index != after ? 1 : 0;
-        const int asTransparent = (before != Transparent ? 1 : 0) + (more ? 1 : 0);
-        for (std::size_t j = k; j < end; ++j) {
-            AddRun(runs, size, asTransparent <= asColours ? Transparent : row[j].Index,
-                   row[j].Count);
-        }
-        k = end;
-    }
+    opaqueColours = colours;
+    clearColours = clearKept;
 }
 
 void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs,
@@ -320,9 +374,7 @@ void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> 
     out.clear();
     out.push_back(static_cast<std::uint8_t>(codeSize));
     lzw.Begin(out, codeSize);
-    for (const auto& [index, count] : runs) {
-        lzw.PutRun(index, count);
-    }
+    lzw.PutRuns(runs);
     lzw.End();
 }
 
@@ -376,27 +428,37 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
     }
     try {
         const bool first = frames == 0;
-        const Rect rect = first ? Rect{0, 0, width, height} : Changed(rows, inside);
-        FindRuns(rows, rect, first);
-        const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data(), opaqueCount);
-        const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data(), clearCount);
-        // Transparent takes the first index past the colours, this frame's new ones too.
+        if (first) {
+            TakeColours(rows, inside);
+        }
+        const Rect rect = first ? Rect{0, 0, width, height} : ScanChanges(rows, inside);
+        // An unchanged frame's one pixel may lie outside the box.
+        const bool inBox = !first && rect.Left >= inside.Left && rect.Top >= inside.Top &&
+                           rect.Left + rect.Width <= inside.Right &&
+                           rect.Top + rect.Height <= inside.Bottom;
+        FindRuns(rows, rect, first, inBox ? &inside : nullptr);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> opaque(opaqueRuns.data() + 1, opaqueCount);
+        const std::span<std::pair<std::uint8_t, std::int32_t>> clear(clearRuns.data() + 1, clearCount);
         const bool anyTransparent =
             clear.size() < opaque.size() &&
             std::any_of(clear.begin(), clear.end(),
                         [](const auto& run) { return run.first == Transparent; });
-        Compress(opaque, used - 1, opaqueCodes);
+        Compress(opaque, LargestIn(opaqueColours), opaqueCodes);
+        // Transparent takes the first index that none of the form's colours has: one this
+        // rectangle leaves out, when there is one, keeps the codes as short as the
+        // colours' own; otherwise the first past the colours, this frame's new ones too.
+        const int transparent = std::countr_one(clearColours);
         if (anyTransparent) {
             for (auto& run : clear) {
                 if (run.first == Transparent) {
-                    run.first = static_cast<std::uint8_t>(used);
+                    run.first = static_cast<std::uint8_t>(transparent);
                 }
             }
-            Compress(clear, used, clearCodes);
+            Compress(clear, std::max(LargestIn(clearColours), transparent), clearCodes);
         }
         if (anyTransparent && clearCodes.size() < opaqueCodes.size()) {
-            PutImage(rect, used, clearCodes);
-            largestIndex = std::max(largestIndex, used);
+            PutImage(rect, transparent, clearCodes);
+            largestIndex = std::max(largestIndex, transparent);
         } else {
             PutImage(rect, NO_TRANSPARENT_COLOR, opaqueCodes);
         }

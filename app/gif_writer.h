@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct GifFileType;
@@ -29,11 +30,13 @@ const std::array<Colour, 17>& GifColours();
 
 // The file's one colour table has up to 32 entries. Entry 0 is the background fill, the
 // logical screen's background; the other colours take entries 1, 2, ... in the order
-// they first appear, so that a solid of few colours has small indices and codes that
-// start short (an image's codes start one bit wider than its largest index needs). A
+// they first appear (in the first frame, those within the box it is told of first), so
+// that a solid of few colours has small indices and codes that
+// start short (an image's codes start one bit wider than the largest index it holds). A
 // later frame whose rectangle stores unchanged pixels as transparent gives them the
-// first entry past the colours so far. The file keeps the entries its images use, to the
-// next power of two; any beyond the colours are black and never shown.
+// first index that none of the rectangle's stored colours has (the entry of a colour it
+// leaves out, else the first past the colours so far). The file keeps the entries its
+// images use, to the next power of two; any beyond the colours are black and never shown.
 inline constexpr int GifColourCount = 32;
 inline constexpr int GifBackgroundIndex = 0;
 
@@ -71,11 +74,12 @@ private:
         int Height = 0;
     };
     std::uint8_t IndexOf(std::uint32_t pixel, int x, int y);
-    Rect Changed(std::span<const std::uint32_t* const> rows, const PixelBox& within) const;
+    std::uint8_t Find(std::uint32_t pixel, int x, int y);
+    void TakeColours(std::span<const std::uint32_t* const> rows, const PixelBox& box);
+    Rect ScanChanges(std::span<const std::uint32_t* const> rows, const PixelBox& within);
     struct Stretch;
-    void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first);
-    static void AddClearRuns(std::span<const Stretch> row, std::pair<std::uint8_t, std::int32_t>* runs,
-                             std::size_t& size);
+    void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
+                  const PixelBox* box);
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
                   std::vector<std::uint8_t>& out);
     void PutImage(const Rect& rect, int transparent, const std::vector<std::uint8_t>& image);
@@ -99,16 +103,22 @@ private:
     int largestIndex = 0;
     // The pixels of the frame before, as they were given.
     std::vector<std::uint32_t> previous;
+    // For each row that ScanChanges looked at, the columns from its first changed pixel
+    // to past its last (an empty pair for none).
+    std::vector<std::pair<int, int>> rowChanges;
     // The rectangle's runs of indices, an index and how many pixels it stands for: every
     // pixel as its colour, and unchanged ones transparent where that goes on a run
-    // (Transparent until the transparent index is known). The first opaqueCount and
-    // clearCount are the frame's; the room, a run a pixel, is taken once for the largest
-    // rectangle so far.
+    // (Transparent until the transparent index is known). After a first run of no index,
+    // the next opaqueCount and clearCount are the frame's; the room, a run a pixel, is
+    // taken once for the largest rectangle so far.
     static constexpr std::uint8_t Transparent = 0xFF;
     std::vector<std::pair<std::uint8_t, std::int32_t>> opaqueRuns;
     std::vector<std::pair<std::uint8_t, std::int32_t>> clearRuns;
     std::size_t opaqueCount = 0;
     std::size_t clearCount = 0;
+    // The indices each form's colours take, bit k for index k.
+    std::uint32_t opaqueColours = 0;
+    std::uint32_t clearColours = 0;
     // One row's stretches of one colour, each changed or unchanged throughout (room for
     // a stretch a column).
     struct Stretch {
@@ -117,16 +127,24 @@ private:
         bool Changed;
     };
     std::vector<Stretch> stretches;
-    // Where a row's next stretch starts: the widest scan the processor runs.
-    int (*nextChange)(const std::uint32_t* now, const std::uint32_t* before, int from, int end);
+    // The columns where a row's stretches start, and the row's width after them.
+    std::vector<int> starts;
+    // The same for each row of the box that ScanChanges looked in, one after another.
+    std::vector<int> boxStarts;
+    // The widest scan for them that the processor runs.
+    int (*stretchScan)(const std::uint32_t* now, const std::uint32_t* before, int width, int* starts);
     GifLzw lzw;
     // The two forms compressed, before the smaller is cut into the file's blocks.
     std::vector<std::uint8_t> opaqueCodes;
     std::vector<std::uint8_t> clearCodes;
 
-    // The last pixel looked up and its index.
+    // The last pixel TakeColours looked up and its index.
     std::uint32_t lastPixel = 0;
     std::uint8_t lastIndex = 0;
+    // Pixels and their indices by a hash of the pixel: Find's slots.
+    static constexpr int KnownBits = 6;
+    std::array<std::uint32_t, 1 << KnownBits> knownPixels{};
+    std::array<std::uint8_t, 1 << KnownBits> knownIndices{};
 };
 
 } // namespace kyrolane

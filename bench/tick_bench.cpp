@@ -3,7 +3,7 @@
 // references in the same run: the same polygons painted by QPainter on a QImage and by
 // cairo on an image surface, each copied to a picture as DrawFrame's block copy does, and
 // the floor, filling the 600 x 400 buffer once with one colour; and a frame of a new pose
-// each call against the same pose drawn again.
+// each call against the same poses each drawn again.
 //
 //   build-bench/bench/tick_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -224,49 +224,111 @@ void DrawFrame(benchmark::State& state, const std::string& path) {
     state.counters["vs_fill"] = vsFill;
 }
 
+// One tick's pose of a solid: its turned vertices and its draw order.
+struct Pose {
+    decltype(ModelStore::Vertices) Vertices;
+    FaceOrder Order;
+};
+
+// A frame's time in a new pose and in a pose drawn again, and their ratio.
+struct SamePoseRatio {
+    double Ratio;
+    double SameMicroseconds;
+    double FreshMicroseconds;
+};
+
+// The medians, over rounds, of one frame of each pose in turn (fresh) and of one frame of
+// each pose drawn again (same), and of their ratio within a round. Both sides draw every
+// pose once a round, so that only drawing it anew differs: one pose set against them all
+// would put into the ratio how much that pose happens to cover (the poses of one solid
+// differ by a tenth and more). The repeated side draws each pose Learn times untimed
+// first: beyond three or four, a repeated frame gets no faster. Each frame is timed alone,
+// on both sides alike, after take(pose) has put its pose into the scene, as a tick's turn
+// leaves it: the copy would read a fresh pose from further out in the caches than one
+// drawn just before, which a tick does not. The two sides of a ratio meet the same load of
+// the machine. At least MinRounds, and as many more, up to MaxRounds, as fit in about
+// RoundsTime seconds.
+template <typename Take, typename Draw>
+SamePoseRatio MeasureSamePose(std::size_t poses, Take&& take, Draw&& draw, double freshSeconds) {
+    constexpr int Learn = 4;
+    constexpr int MinRounds = 5;
+    constexpr int MaxRounds = 21;
+    constexpr double RoundsTime = 0.25;
+    const double roundSeconds = freshSeconds * static_cast<double>(poses) * (Learn + 2);
+    const int rounds =
+        std::clamp(static_cast<int>(RoundsTime / roundSeconds), MinRounds, MaxRounds);
+    const auto timed = [&](std::size_t pose) {
+        take(pose);
+        const auto start = std::chrono::steady_clock::now();
+        draw();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    std::vector<double> same;
+    std::vector<double> fresh;
+    for (int round = 0; round < rounds; ++round) {
+        double freshTime = 0.0;
+        for (std::size_t pose = 0; pose < poses; ++pose) {
+            freshTime += timed(pose);
+        }
+        double sameTime = 0.0;
+        for (std::size_t pose = 0; pose < poses; ++pose) {
+            for (int i = 0; i < Learn; ++i) {
+                take(pose);
+                draw();
+            }
+            sameTime += timed(pose);
+        }
+        ratios.push_back(freshTime / sameTime);
+        same.push_back(sameTime / static_cast<double>(poses));
+        fresh.push_back(freshTime / static_cast<double>(poses));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(ratios), median(same) * 1e6, median(fresh) * 1e6};
+}
+
 // A frame of a new pose each call, as a real tick draws: the poses of 61 ticks of the
 // spin, taken in turn (61 is prime to any turn's tick count, so no pose comes back in step
 // with the loop), each copied into the one scene that is drawn, as a tick turns that
-// scene's own vertices. vs_same_pose sets it against the first pose drawn again and
-// again, which the machine's branch predictors learn by heart. That side too copies its
-// pose from 61 places in turn, 61 copies of the first, so that both copies read memory
-// that the caches hold alike and only the pose itself differs.
+// scene's own vertices. vs_same_pose sets it against the same poses each drawn again and
+// again, which the machine's branch predictors learn by heart (MeasureSamePose); same_us
+// and fresh_us are the two sides' times of one frame in those rounds.
 void FreshPose(benchmark::State& state, const std::string& path) {
     constexpr int Poses = 61;
     auto bench = std::make_unique<Bench>(path);
-    struct Pose {
-        decltype(ModelStore::Vertices) Vertices;
-        FaceOrder Order;
-    };
     std::vector<Pose> poses;
     poses.reserve(Poses);
     for (int i = 0; i < Poses; ++i) {
         bench->viewer.Tick(bench->gdi, bench->surface);
-        poses.push_back({bench->viewer.ShownModelFile().Store.Vertices, bench->viewer.ShownModelFile().Order});
+        const ModelFileScene& scene = bench->viewer.ShownModelFile();
+        poses.push_back({scene.Store.Vertices, scene.Order});
     }
     auto live = std::make_unique<ModelFileScene>(bench->viewer.ShownModelFile());
-    const auto draw = [&](const Pose& pose) {
-        live->Store.Vertices = pose.Vertices;
-        live->Order = pose.Order;
+    const auto take = [&](std::size_t pose) {
+        live->Store.Vertices = poses[pose].Vertices;
+        live->Order = poses[pose].Order;
+    };
+    const auto draw = [&] {
         kyrolane::DrawFrame(bench->gdi, bench->surface, live->Store, live->Order);
     };
-    const std::vector<Pose> firstPose(poses.size(), poses[0]);
     std::size_t next = 0;
-    const auto fresh = [&] {
-        draw(poses[next]);
-        next = (next + 1) % poses.size();
-    };
-    std::size_t nextSame = 0;
-    const auto same = [&] {
-        draw(firstPose[nextSame]);
-        nextSame = (nextSame + 1) % firstPose.size();
-    };
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        fresh();
+        take(next);
+        draw();
+        next = (next + 1) % poses.size();
         benchmark::DoNotOptimize(bench->picture.Row(200));
     }
-    const auto [vsSamePose] = MedianRatios(fresh, same);
-    state.counters["vs_same_pose"] = vsSamePose;
+    const double freshSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    const SamePoseRatio measured = MeasureSamePose(poses.size(), take, draw, freshSeconds);
+    state.counters["vs_same_pose"] = measured.Ratio;
+    state.counters["same_us"] = measured.SameMicroseconds;
+    state.counters["fresh_us"] = measured.FreshMicroseconds;
 }
 
 void QPainterFrame(benchmark::State& state, const std::string& path) {

@@ -147,12 +147,19 @@ struct Gdi::Tables {
     std::array<ObjectHandle, 4> stock{};
     // The peaks of live objects, by kind.
     std::array<int, 4> peaks{};
+    Gdi::PixelOrder order = Gdi::PixelOrder::Xrgb;
+
+    // Every pixel that a shape paints is a brush's or a pen's, made here.
+    std::uint32_t PixelIn(Colour c) const {
+        return PixelOf(order == Gdi::PixelOrder::Xrgb ? c : Colour{c.B, c.G, c.R});
+    }
 };
 
 // A fresh memory context holds a 1 x 1 bitmap, a white brush and a black pen, as the
 // classic calls have it, so that what SelectObject displaces can always be put back.
-Gdi::Gdi() : tables(std::make_unique<Tables>()) {
+Gdi::Gdi(PixelOrder order) : tables(std::make_unique<Tables>()) {
     Tables& t = *tables;
+    t.order = order;
     t.stockBitmap = t.bitmaps.Add(Tables::BitmapSlot{detail::DeferredBitmap(1, 1), 0, true});
     t.whiteBrush = t.brushes.Add(Tables::ToolSlot{PixelOf({255, 255, 255}), 0, true});
     const BrushHandle nullBrush{t.brushes.Add(Tables::ToolSlot{std::nullopt, 0, true})};
@@ -265,7 +272,7 @@ ObjectHandle Gdi::SelectObject(DcHandle dc, ObjectHandle object) {
 }
 
 BrushHandle Gdi::CreateSolidBrush(Colour colour) {
-    const BrushHandle brush{tables->brushes.Add(Tables::ToolSlot{PixelOf(colour), 0})};
+    const BrushHandle brush{tables->brushes.Add(Tables::ToolSlot{tables->PixelIn(colour), 0})};
     tables->NotePeaks(ObjectKind::Brush);
     return brush;
 }
@@ -275,7 +282,7 @@ PenHandle Gdi::CreatePen(int style, int width, Colour colour) {
     if (style != PS_SOLID || width < 0 || width > 1) {
         return {};
     }
-    const PenHandle pen{tables->pens.Add(Tables::ToolSlot{PixelOf(colour), 0})};
+    const PenHandle pen{tables->pens.Add(Tables::ToolSlot{tables->PixelIn(colour), 0})};
     tables->NotePeaks(ObjectKind::Pen);
     return pen;
 }

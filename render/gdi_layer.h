@@ -12,10 +12,16 @@ namespace kyrolane {
 // window owns one, a test or the command-line tool makes its own.
 class Gdi {
 public:
+    // How a brush's or a pen's colour is laid in a pixel's 32 bits: 0xFFRRGGBB, as the
+    // desktop's images hold it, or with red and blue changed places, 0xFFBBGGRR, which
+    // a little-endian machine stores as the bytes R, G, B, A of a web canvas's ImageData,
+    // so that a frame copied to a canvas needs no pass of its own to turn it.
+    enum class PixelOrder { Xrgb, Xbgr };
+
     // Every call that can fail says so in its result (false, 0 or an empty handle) and
     // changes nothing then: a handle that names no live object, a full table, a bitmap
     // too large.
-    Gdi();
+    explicit Gdi(PixelOrder order = PixelOrder::Xrgb);
     ~Gdi();
     Gdi(const Gdi&) = delete;
     Gdi& operator=(const Gdi&) = delete;

@@ -12,9 +12,6 @@
 #include "render/image_target.h"
 
 #include <emscripten/emscripten.h>
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
 
 #include <algorithm>
 #include <cassert>
@@ -45,9 +42,9 @@ std::string LibraryListing() {
 // Columns Left..Right-1 of rows Top..Bottom-1 of the picture.
 constexpr PixelBox WholePicture{0, 0, FrameWidth, FrameHeight};
 
-// The canvas's bytes, R, G, B, A, as a window of the drawing layer: a block copy writes
-// the frame's own pixels into it, which the page then turns into the canvas's order
-// where they were written.
+// The canvas's bytes, R, G, B, A, as a window of the drawing layer: the page's layer lays
+// its colours in that order (Gdi::PixelOrder::Xbgr), so the block copy of a frame writes the
+// canvas's own bytes, which the page puts as they are.
 class CanvasPixels final : public PixelTarget {
 public:
     CanvasPixels() : pixels(std::size_t{FrameWidth} * FrameHeight) {}
@@ -69,7 +66,7 @@ private:
 // outside every face a solid's frame is the background, the same at every tick.
 class Page {
 public:
-    Page() : viewerPicture(0, 0) {
+    Page() : gdi(Gdi::PixelOrder::Xbgr), viewerPicture(0, 0) {
         picture = gdi.CreateWindowTarget(viewerPicture);
         CreateSurface(gdi, surface, picture);
         canvasWindow = gdi.CreateWindowTarget(canvas);
@@ -109,9 +106,10 @@ public:
         if (viewerPicture.Changes() == changes) {
             return 0;
         }
-        // A polygon's fill and outline lie within its corners' box (render/frame.h).
-        const PixelBox drawn = PaintedBox(viewer, surface);
-        changed = InFours(Union(shown, drawn));
+        // What the frame painted over the background: the box its own block copy was told
+        // (ShowFrame), its faces' corners' or its mesh's used vertices' box.
+        const PixelBox drawn = surface.Shown;
+        changed = Union(shown, drawn);
         shown = drawn;
         Show(changed);
         return 1;
@@ -131,15 +129,7 @@ public:
     const std::string& LibraryText() const { return library; }
 
 private:
-    // The box widened to whole fours of columns, as the byte shuffle turns them (a row is
-    // 600 pixels, a whole number of fours).
-    static PixelBox InFours(const PixelBox& box) {
-        static_assert(FrameWidth % 4 == 0);
-        return box.Empty() ? PixelBox{}
-                           : PixelBox{box.Left & ~3, box.Top, (box.Right + 3) & ~3, box.Bottom};
-    }
-
-    // The box of the back buffer copied onto the canvas and turned into its byte order.
+    // The box of the back buffer copied onto the canvas.
     void Show(const PixelBox& box) {
         if (box.Empty()) {
             return;
@@ -148,41 +138,6 @@ private:
             gdi.BitBlt(canvasDC, box.Left, box.Top, box.Right - box.Left, box.Bottom - box.Top,
                        surface.BufferDC, box.Left, box.Top, SRCCOPY);
         assert(copied);
-        for (int y = box.Top; y < box.Bottom; ++y) {
-            ToRgba(canvas.Row(y), box.Left, box.Right);
-        }
-    }
-
-    // The canvas's ImageData is R, G, B, A bytes, which a little-endian word holds as
-    // 0xAABBGGRR; ours are 0xFFRRGGBB: red and blue change places, in columns left..right-1
-    // of a row, both multiples of four. The plain loop,
-    //     row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-    // is the fallback; with SIMD one byte swizzle turns four pixels at once, sixteen a
-    // round. A swizzle, not a shuffle with the same pattern: the browser's compiler builds
-    // a shuffle's pattern afresh at every use, and takes a swizzle's from a register (half
-    // the time a pixel).
-    static void ToRgba(std::uint32_t* row, int left, int right) {
-#if defined(__wasm_simd128__)
-        const v128_t redBlue = wasm_i8x16_make(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-        const auto turn = [&](int x) {
-            wasm_v128_store(row + x, wasm_i8x16_swizzle(wasm_v128_load(row + x), redBlue));
-        };
-        int x = left;
-        for (; x + 16 <= right; x += 16) {
-            turn(x);
-            turn(x + 4);
-            turn(x + 8);
-            turn(x + 12);
-        }
-        for (; x < right; x += 4) {
-            turn(x);
-        }
-#else
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t p = row[x];
-            row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-        }
-#endif
     }
 
     Viewer viewer;

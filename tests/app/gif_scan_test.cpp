@@ -1,7 +1,7 @@
-// The GIF writer's row scans against the plain loop: seeded rows of a few colours in runs,
-// the frame before the same but for patches, every scan this build has (the widest only
-// where the processor runs it) from every column of rows of every length up to a few
-// groups of columns and of a frame's width.
+// The GIF writer's row scans against the per-pixel rule: seeded rows of a few colours in
+// runs, the frame before the same but for patches, every scan this build has (the widest
+// only where the processor runs it) over rows of every length up to a few groups of
+// columns and of a frame's width.
 #include "app/detail/gif_scan.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +46,26 @@ Rows MakeRows(std::mt19937& random, int width, int longest) {
     return rows;
 }
 
-TEST(GifScan, EveryScanFindsWhatThePlainLoopFinds) {
+// A stretch starts at column 0 and wherever the pixel or its being unchanged is not as
+// in the column to its left: written here pixel by pixel, apart from the scans.
+std::vector<int> Starts(const Rows& rows) {
+    std::vector<int> starts = {0};
+    for (std::size_t x = 1; x < rows.now.size(); ++x) {
+        const bool kept = rows.now[x] == rows.before[x];
+        const bool leftKept = rows.now[x - 1] == rows.before[x - 1];
+        if (rows.now[x] != rows.now[x - 1] || kept != leftKept) {
+            starts.push_back(static_cast<int>(x));
+        }
+    }
+    return starts;
+}
+
+TEST(GifScan, EveryScanFindsTheStretchesThePixelsHave) {
     const Scans scans = BuiltScans();
     const int supported = SupportedScans();
     ASSERT_GE(supported, 1);
     ASSERT_LE(supported, scans.Count);
-    EXPECT_EQ(FastestNextChange(), scans.Scan[supported - 1]);
+    EXPECT_EQ(FastestStretchScan(), scans.Scan[supported - 1]);
     std::mt19937 random(32);
     std::vector<int> widths;
     for (int w = 1; w <= 40; ++w) {
@@ -61,15 +75,14 @@ TEST(GifScan, EveryScanFindsWhatThePlainLoopFinds) {
     for (const int width : widths) {
         for (const int longest : {1, 3, 9, 70}) {
             const Rows rows = MakeRows(random, width, longest);
-            for (int from = 1; from <= width; ++from) {
-                const int expected =
-                    ScalarNextChange(rows.now.data(), rows.before.data(), from, width);
-                for (int s = 1; s < supported; ++s) {
-                    ASSERT_EQ(scans.Scan[s](rows.now.data(), rows.before.data(), from, width),
-                              expected)
-                        << "scan " << s << ", width " << width << ", runs up to " << longest
-                        << ", from " << from;
-                }
+            const std::vector<int> expected = Starts(rows);
+            for (int s = 0; s < supported; ++s) {
+                std::vector<int> starts(static_cast<std::size_t>(width + StartsSlack));
+                const int count = scans.Scan[s](rows.now.data(), rows.before.data(), width,
+                                                starts.data());
+                starts.resize(static_cast<std::size_t>(count));
+                ASSERT_EQ(starts, expected)
+                    << "scan " << s << ", width " << width << ", runs up to " << longest;
             }
         }
     }

@@ -93,8 +93,10 @@ TEST(GifWriter, LaterFramesKeepOnlyTheirChangesAndDecodeToTheirPixels) {
         const testing::GifFrame& second = gif.Frames[1];
         EXPECT_EQ((std::vector{second.Left, second.Top, second.Width, second.Height}),
                   (std::vector{c.stored.Left, c.stored.Top, c.stored.Width, c.stored.Height}));
-        // Transparent, where the rectangle is stored so, is past the 17 colours in use.
-        EXPECT_TRUE(second.Transparent == -1 || second.Transparent == 17) << second.Transparent;
+        // Transparent, where the rectangle is stored so, takes the index of a colour that
+        // the rectangle leaves out (it cannot hold all 17 and unchanged pixels too), so
+        // that its codes are no wider than the colours'.
+        EXPECT_LT(second.Transparent, 17);
     }
 }
 
@@ -113,6 +115,73 @@ TEST(GifWriter, OneTableOfTheColoursAsTheyAppearLoopingForEver) {
         EXPECT_EQ(gif.GlobalColours[static_cast<std::size_t>(1 + n)], Palette(n)) << n;
     }
     EXPECT_EQ(gif.BackgroundIndex, 0);
+}
+
+// Each image's minimum code size, the byte after its descriptor, read from the file's
+// blocks as the format lays them out.
+std::vector<int> CodeSizes(const std::vector<std::uint8_t>& bytes) {
+    std::size_t at = 13;
+    if ((bytes[10] & 0x80) != 0) {
+        at += 3u << ((bytes[10] & 7) + 1);
+    }
+    const auto skipBlocks = [&] {
+        while (bytes.at(at) != 0) {
+            at += bytes[at] + 1u;
+        }
+        ++at;
+    };
+    std::vector<int> sizes;
+    while (bytes.at(at) != 0x3B) {
+        if (bytes[at] == 0x21) {
+            at += 2;
+            skipBlocks();
+        } else {
+            EXPECT_EQ(bytes[at], 0x2C);
+            EXPECT_EQ(bytes.at(at + 9) & 0x80, 0); // no table of its own
+            at += 10;
+            sizes.push_back(bytes.at(at++));
+            skipBlocks();
+        }
+    }
+    return sizes;
+}
+
+// A later rectangle's codes start one bit wider than the largest index it holds, the
+// transparent one included, not than the largest in the table: here the first frame
+// takes all 17 colours (5 bits), the second changes two pixels to the background and
+// the first colour after it (indices 0 and 1: the format's smallest size, 2), and the
+// third puts back palette colour 5 (index 6: 3 bits).
+TEST(GifWriter, ARectangleOfFewColoursHasShortCodes) {
+    const Picture first = EveryColour();
+    const Picture second = With(With(first, 3, 1, Background), 4, 1, Palette(0));
+    const std::vector<std::uint8_t> bytes = Encode({first, second, first});
+    EXPECT_EQ(CodeSizes(bytes), (std::vector{5, 2, 3}));
+    const DecodedGif gif = DecodeGif(bytes);
+    ASSERT_EQ(gif.Error, "");
+    EXPECT_EQ(gif.Frames[1].Picture, second);
+}
+
+// The first frame gives its first entries to the colours within the box it is told of,
+// where later frames change: a colour that only stands outside it, first in the rows
+// (a border), comes after them.
+TEST(GifWriter, TheColoursWithinTheFirstBoxComeFirst) {
+    Picture first(W * H, Background);
+    first[0] = Palette(15); // outside the box, first in row order
+    first[2 * W + 3] = Palette(4);
+    first[3 * W + 4] = Palette(9);
+    GifWriter writer(W, H);
+    std::vector<const std::uint32_t*> rows;
+    for (int y = 0; y < H; ++y) {
+        rows.push_back(first.data() + static_cast<std::size_t>(y) * W);
+    }
+    writer.AddFrame(rows, PixelBox{2, 2, 6, 5});
+    const DecodedGif gif = DecodeGif(writer.Finish());
+    ASSERT_EQ(gif.Error, "");
+    ASSERT_EQ(gif.Frames.size(), 1u);
+    EXPECT_EQ(gif.Frames[0].Picture, first);
+    ASSERT_GE(gif.GlobalColours.size(), 4u);
+    EXPECT_EQ((std::vector(gif.GlobalColours.begin(), gif.GlobalColours.begin() + 4)),
+              (std::vector{Background, Palette(4), Palette(9), Palette(15)}));
 }
 
 TEST(GifWriter, TheSameFramesGiveTheSameBytes) {

@@ -161,6 +161,33 @@ TEST_F(Frame, AFacePastTheEdgeIsCutOffThere) {
     EXPECT_TRUE(SameImage(picture, expected));
 }
 
+// The page's layer lays colours red and blue changed places: the same frame, background,
+// convex and star faces and a face cut at the edge, is the desktop's frame with each
+// pixel's red and blue bytes swapped, everywhere.
+TEST_F(Frame, InTheCanvasOrderIsTheFrameWithRedAndBlueSwapped) {
+    AddSquare(12, 100, 100, 200, 200);
+    AddSquare(9, 150, 150, 250, 250);
+    AddFace(14, {{20, 2, 0}, {28, 27, 0}, {7, 12, 0}, {33, 12, 0}, {12, 27, 0}});
+    AddSquare(6, 580, 380, 640, 440);
+    Draw();
+    ImageTarget expected = picture;
+    for (int y = 0; y < FrameHeight; ++y) {
+        for (int x = 0; x < FrameWidth; ++x) {
+            const Colour c = ColourOf(picture.Row(y)[x]);
+            expected.Set(x, y, PixelOf({c.B, c.G, c.R}));
+        }
+    }
+
+    Gdi canvasGdi(Gdi::PixelOrder::Xbgr);
+    ImageTarget canvas(FrameWidth, FrameHeight, Sentinel);
+    const WindowHandle canvasWindow = canvasGdi.CreateWindowTarget(canvas);
+    DrawingSurface canvasSurface;
+    CreateSurface(canvasGdi, canvasSurface, canvasWindow);
+    DrawFrame(canvasGdi, canvasSurface, store, order);
+    ReleaseSurface(canvasGdi, canvasSurface);
+    EXPECT_TRUE(SameImage(canvas, expected));
+}
+
 TEST_F(Frame, MakesOneBrushAndOnePenAtATimeAndKeepsNone) {
     AddSquare(1, 10, 10, 50, 50);
     AddSquare(2, 20, 20, 60, 60);
