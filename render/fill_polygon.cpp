@@ -89,17 +89,22 @@ public:
     const Int* Crossings() const { return at[Crossing].data(); }
 
     // Each edge on to the next row, Lanes at a time, as EdgeWalk::Next steps one (a lane's
-    // comparison is all ones when true); then whether any crossing has passed the next.
+    // comparison is all ones when true), and whether any crossing has passed the next: from
+    // the blocks just made, as a load across two stores would wait for both to be written.
     void Step() {
+        Block passed{};
+        Block before = Block{} + std::numeric_limits<Int>::min();
         for (int k = 0; k < padded; k += Lanes) {
             const Block r = Load(Rem, k) + Load(StepR, k);
             const Block wraps = r >= Load(Den, k);
             Store(Rem, k, r - (Load(Den, k) & wraps));
-            Store(Crossing, k, Load(Crossing, k) + Load(StepQ, k) + wraps);
+            const Block crossing = Load(Crossing, k) + Load(StepQ, k) + wraps;
+            Store(Crossing, k, crossing);
+            passed |= Passed(before, crossing);
+            before = crossing;
         }
-        Block passed{};
-        for (int k = 0; k < padded; k += Lanes) {
-            passed |= Load(Crossing, k) > Load(Crossing, k + 1);
+        if (padded > 0) {
+            passed |= Passed(before, Load(Crossing, padded));
         }
         std::array<std::uint64_t, 2> any;
         std::memcpy(any.data(), &passed, sizeof passed);
@@ -161,6 +166,14 @@ private:
         std::memcpy(&block, at[part].data() + k, sizeof block);
         return block;
     }
+    // Where a crossing of block a lies past the next one, the first of block b after a's last.
+    static Block Passed(Block a, Block b) {
+        if constexpr (Lanes == 4) {
+            return a > __builtin_shufflevector(a, b, 1, 2, 3, 4);
+        } else {
+            return a > __builtin_shufflevector(a, b, 1, 2);
+        }
+    }
     void Store(Part part, int k, Block block) {
         std::memcpy(at[part].data() + k, &block, sizeof block);
     }
@@ -188,6 +201,26 @@ void FillPairs(Int width, std::int64_t y, const Int* crossings, int n, Sink& sin
             sink.Span(y, left, right);
         }
     }
+}
+
+// The fill's spans stored straight into a bitmap's block. A row's pairs go to a copy of
+// its start and colour made for the row, which stays in registers: read through a painter
+// or a sink in memory they are read again after every store, which may reach them for all
+// the compiler knows.
+struct BlockRows {
+    std::uint32_t* Block;
+    std::ptrdiff_t Width;
+    std::uint32_t Pixel;
+
+    void Span(std::int64_t y, std::int64_t left, std::int64_t right) const {
+        StorePixels(Block + y * Width + left, static_cast<int>(right - left), Pixel);
+    }
+};
+
+template <typename Int>
+void FillPairs(Int width, std::int64_t y, const Int* crossings, int n, const BlockRows& rows) {
+    const BlockRows row{rows.Block + y * rows.Width, 0, rows.Pixel};
+    FillPairs<Int, const BlockRows>(width, 0, crossings, n, row);
 }
 
 // One side of such a polygon: its points from a top one, in one direction round.
@@ -339,6 +372,11 @@ void FillPolygonWith(const Canvas& canvas, const Point* points, int count, Sink&
 }
 
 void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
+    if (canvas.Block() != nullptr) {
+        const BlockRows rows{canvas.Block(), canvas.Width(), pixel};
+        FillPolygonWith(canvas, points, count, rows);
+        return;
+    }
     CanvasPainter sink(canvas, pixel);
     FillPolygonWith(canvas, points, count, sink);
 }

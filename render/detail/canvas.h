@@ -62,6 +62,8 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
+    // The bitmap's block, row after row, Width() pixels a row; null for a window's rows.
+    std::uint32_t* Block() const { return pixels; }
 
     std::uint32_t* Row(int y) const {
         assert(y >= 0 && y < height);
@@ -157,6 +159,8 @@ public:
         assert(x >= 0 && x < canvas.Width());
         canvas.Row(static_cast<int>(y))[x] = pixel;
     }
+    const Canvas& Target() const { return canvas; }
+    std::uint32_t Colour() const { return pixel; }
 
 private:
     const Canvas& canvas;

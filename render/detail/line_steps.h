@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 namespace kyrolane::detail::pen {
@@ -193,6 +194,29 @@ void PixelsAlongY(std::int64_t y0, int sign, StepRange steps, Stepper x, Sink& s
     }
 }
 
+// Steps a row on average below which an X-major line is stored a pixel a step, not a run
+// a row: a run's store costs more than its short run of steps.
+inline constexpr std::int64_t ShortRuns = 4;
+
+// The pen's pixels stored straight into a bitmap's block, one a step: what PixelsAlongY
+// and RunsAlongX hand a painter (sink.Pixel(x.Minor(), y), or one run a row), without a
+// call, a row's look-up or a branch a step.
+template <bool AlongX, typename Sink>
+void StoreSteps(const Sink& sink, std::int64_t major0, int sign, StepRange steps,
+                FixedStepper minor) {
+    const std::ptrdiff_t stride = sink.Target().Width();
+    const std::ptrdiff_t majorStep = sign * (AlongX ? 1 : stride);
+    const std::ptrdiff_t minorStep = AlongX ? stride : 1;
+    std::uint32_t* at = sink.Target().Block() + (major0 + sign * steps.First) * (AlongX ? 1 : stride);
+    const std::uint32_t pixel = sink.Colour();
+    std::int64_t biased = minor.Biased();
+    for (std::int64_t i = steps.First; i < steps.End; ++i) {
+        at[(biased >> 32) * minorStep] = pixel;
+        at += majorStep;
+        biased += minor.Slope();
+    }
+}
+
 // The line from a to b stepped along x (AlongX) or y, dMajor and dMinor its moves along
 // the two axes. With both ends on the canvas every step lands on it: the major coordinate
 // runs between the ends' and the minor one, the nearest integer to a point between
@@ -220,7 +244,15 @@ void TraceAlong(const Canvas& canvas, Point a, Point b, std::int64_t dMajor, std
         }
     };
     if (n <= FixedStepper::MaxSteps) {
-        walk(FixedStepper(minor0, dMinor, n, steps.First));
+        const FixedStepper stepper(minor0, dMinor, n, steps.First);
+        if constexpr (requires { sink.Target().Block(); }) {
+            const std::int64_t rise = dMinor < 0 ? -dMinor : dMinor;
+            if (sink.Target().Block() != nullptr && (!AlongX || n < ShortRuns * rise)) {
+                StoreSteps<AlongX>(sink, major0, sign, steps, stepper);
+                return;
+            }
+        }
+        walk(stepper);
     } else {
         walk(MinorStepper(minor0, dMinor, n, steps.First));
     }
