@@ -37,6 +37,23 @@ stop_virtual_display() {
     fi
 }
 
+# Starts the virtual display for the real viewer, with Qt on X at a scale of 1, and stops
+# on exit the viewer whose process is $viewer (empty while none runs), then the display.
+# Returns 1 when Xvfb cannot start.
+start_viewer_display() {
+    start_virtual_display || return 1
+    viewer=
+    trap stop_viewer_display EXIT
+    export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
+}
+
+stop_viewer_display() {
+    if [ -n "${viewer:-}" ]; then
+        kill "$viewer" 2>/dev/null
+    fi
+    stop_virtual_display
+}
+
 # Waits for a visible window whose name matches $1 and prints its id.
 wait_for_window() {
     xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1

@@ -16,17 +16,10 @@ shift $(( $# < 3 ? $# : 3 ))
 [ $# -gt 0 ] || set -- "тетраэдр" "додекаэдр" "плосконосый додекаэдр"
 source "$(dirname "$0")/display.sh"
 
-if ! start_virtual_display; then
+if ! start_viewer_display; then
     echo "window_cpu: Xvfb cannot start here" >&2
     exit 1
 fi
-viewer=
-cleanup() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-    stop_virtual_display
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
 export XDG_CONFIG_HOME=$(mktemp -d)
 
 # utime + stime of process $1, in clock ticks.

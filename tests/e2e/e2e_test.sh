@@ -20,17 +20,10 @@ fail() {
     exit 1
 }
 
-if ! start_virtual_display; then
+if ! start_viewer_display; then
     echo "SKIP: Xvfb cannot start here (is the xvfb package installed, /tmp/.X11-unix writable?)"
     exit 77
 fi
-viewer=
-cleanup() {
-    [ -n "$viewer" ] && kill "$viewer" 2>/dev/null
-    stop_virtual_display
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=1 QT_ENABLE_HIGHDPI_SCALING=0
 # The dialogs keep their folders in the settings: the test's own, not the user's.
 export XDG_CONFIG_HOME=$out/config
 rm -rf "$XDG_CONFIG_HOME"
