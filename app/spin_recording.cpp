@@ -4,7 +4,6 @@
 #include "render/frame.h"
 #include "render/gdi_layer.h"
 #include "render/image_target.h"
-#include "render/mesh_frame.h"
 #include "base/trig.h"
 
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include <memory>
 #include <numbers>
 #include <utility>
-#include <variant>
 
 namespace kyrolane {
 
@@ -69,13 +67,6 @@ int TurnFrames(double rateX, double rateY) {
     return static_cast<int>(std::min(turn, static_cast<double>(MostTurnFrames)));
 }
 
-PixelBox PaintedBox(const Viewer& viewer, const DrawingSurface& surface) {
-    if (const auto* mesh = std::get_if<MeshScene>(&viewer.Shown())) {
-        return FacesBox(mesh->Frame);
-    }
-    return FacesBox(surface);
-}
-
 std::optional<std::vector<std::uint8_t>> RecordSpin(const Viewer& from, int frames,
                                                     const RecordingProgress& progress) {
     assert(frames >= 1);
@@ -88,11 +79,12 @@ std::optional<std::vector<std::uint8_t>> RecordSpin(const Viewer& from, int fram
     for (int y = 0; y < FrameHeight; ++y) {
         rows[static_cast<std::size_t>(y)] = std::as_const(studio->picture).Row(y);
     }
-    // Only where this frame or the one before painted faces can the two differ.
+    // Only where this frame or the one before painted faces can the two differ: the box
+    // each frame's block copy was given (DrawingSurface::Shown).
     PixelBox before;
     for (int k = 1; k <= frames; ++k) {
         viewer->Tick(studio->gdi, studio->surface);
-        const PixelBox painted = PaintedBox(*viewer, studio->surface);
+        const PixelBox painted = studio->surface.Shown;
         gif.AddFrame(rows, Union(before, painted));
         before = painted;
         if (progress && !progress(k, frames)) {

@@ -22,10 +22,6 @@ inline constexpr int MostTurnFrames = 400;
 // ticks (to the nearest tick, at most MostTurnFrames); StillFrames when it stands still.
 int TurnFrames(double rateX, double rateY);
 
-// A box that holds every pixel that the viewer's last frame on `surface` painted over the
-// background (FacesBox of its scene): outside the boxes of two frames they are the same.
-PixelBox PaintedBox(const Viewer& viewer, const DrawingSurface& surface);
-
 // Called after each frame with the frames done and the frames in all; false cancels.
 using RecordingProgress = std::function<bool(int done, int frames)>;
 

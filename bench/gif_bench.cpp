@@ -65,7 +65,7 @@ void GifFrame(benchmark::State& state, const std::string& path) {
         const auto start = Clock::now();
         recording->viewer.Tick(recording->gdi, recording->surface);
         const auto ticked = Clock::now();
-        const PixelBox faces = PaintedBox(recording->viewer, recording->surface);
+        const PixelBox faces = recording->surface.Shown;
         gif->AddFrame(recording->rows, Union(painted, faces));
         painted = faces;
         const auto added = Clock::now();

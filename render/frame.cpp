@@ -98,6 +98,21 @@ template <typename Step> void EachFace(const ModelStore& store, const FaceOrder&
     }
 }
 
+// A polygon's fill and outline lie within the least and greatest x and y of its points,
+// both included, and every face's points are its corners' pixels.
+PixelBox FacesBox(const DrawingSurface& surface) {
+    PixelBox box;
+    if (surface.Frame == 0) {
+        return box;
+    }
+    for (int v = 0; v <= MaxVertices; ++v) {
+        if (surface.VertexFrames[v] == surface.Frame) {
+            Take(box, surface.VertexPixels[v]);
+        }
+    }
+    return box;
+}
+
 } // namespace
 
 void CreateSurface(Gdi& gdi, DrawingSurface& surface, WindowHandle picture) {
@@ -161,21 +176,6 @@ PixelBox Union(const PixelBox& a, const PixelBox& b) {
     }
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
             std::max(a.Bottom, b.Bottom)};
-}
-
-// A polygon's fill and outline lie within the least and greatest x and y of its points,
-// both included, and every face's points are its corners' pixels.
-PixelBox FacesBox(const DrawingSurface& surface) {
-    PixelBox box;
-    if (surface.Frame == 0) {
-        return box;
-    }
-    for (int v = 0; v <= MaxVertices; ++v) {
-        if (surface.VertexFrames[v] == surface.Frame) {
-            Take(box, surface.VertexPixels[v]);
-        }
-    }
-    return box;
 }
 
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface) {

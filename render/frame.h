@@ -58,15 +58,10 @@ void CheckFrame(DrawingSurface& surface, const ModelStore& store, const FaceOrde
 // The least box that holds both.
 PixelBox Union(const PixelBox& a, const PixelBox& b);
 
-// A box, within the picture, that holds every pixel that the surface's last frame
-// (DrawFrame, or CheckFrame) painted over its background: the box of the corners' pixels
-// it found. Empty before the first frame.
-PixelBox FacesBox(const DrawingSurface& surface);
-
 void ReleaseSurface(Gdi& gdi, DrawingSurface& surface);
 // How every frame starts and ends (a mesh's frame too): the back buffer selected into its
 // context and the background painted into it, the fill inside its one-pixel ring; then,
-// with the faces painted within `faces` (FacesBox), the buffer copied to the picture in
+// with the faces painted within `faces`, the buffer copied to the picture in
 // one block: the part where this frame or the last one reaches beyond the background.
 // Everywhere else both are the background alone, which the picture shows already.
 void DrawBackground(Gdi& gdi, const DrawingSurface& surface);

@@ -11,6 +11,20 @@
 
 namespace kyrolane {
 
+namespace {
+
+// A box that holds every pixel the last frame drawn with `frame` painted over its
+// background: every piece's corners are used vertices' pixels.
+PixelBox FacesBox(const MeshFrame& frame) {
+    PixelBox box;
+    for (const std::int32_t v : frame.UsedVertices) {
+        Take(box, frame.VertexPixels[static_cast<std::size_t>(v)]);
+    }
+    return box;
+}
+
+} // namespace
+
 void MeshFrame::Prepare(const PaintOrder& order, std::size_t vertexCount) {
     Order.assign(order.Pieces().size(), 0);
     VertexPixels.assign(vertexCount, Point{});
@@ -52,15 +66,6 @@ void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
         static_cast<void>(gdi.Polygon(surface.BufferDC, frame.PiecePoints.data(), piece.Count));
     }
     ShowFrame(gdi, surface, FacesBox(frame));
-}
-
-// Every piece's corners are used vertices' pixels.
-PixelBox FacesBox(const MeshFrame& frame) {
-    PixelBox box;
-    for (const std::int32_t v : frame.UsedVertices) {
-        Take(box, frame.VertexPixels[static_cast<std::size_t>(v)]);
-    }
-    return box;
 }
 
 } // namespace kyrolane

@@ -45,8 +45,4 @@ struct MeshFrame {
 void DrawMeshFrame(Gdi& gdi, DrawingSurface& surface, MeshFrame& frame,
                    std::span<const Vertex> turned, const PaintOrder& order, double viewScale);
 
-// A box, within the picture, that holds every pixel that the last frame drawn with `frame`
-// painted over its background (FacesBox of a mesh's frame).
-PixelBox FacesBox(const MeshFrame& frame);
-
 } // namespace kyrolane
