@@ -9,22 +9,30 @@ namespace kyrolane {
 
 namespace {
 
-// Four bytes, least significant first, as the codes are packed.
-[[gnu::always_inline]] inline void StoreWord(std::uint8_t* at, std::uint32_t word) {
+// Eight bytes, least significant first, as the codes are packed.
+[[gnu::always_inline]] inline void StoreBytes(std::uint8_t* at, std::uint64_t word) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(at, &word, sizeof word);
     } else {
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 8; ++k) {
             at[k] = static_cast<std::uint8_t>(word >> (8 * k));
         }
     }
 }
 
+// The free code past which codes are one bit wider than `width`: at 12 bits, the full table.
+constexpr int WidenAt(int width, int fullAt) { return width < 12 ? 1 << width : fullAt; }
+
 } // namespace
 
 GifLzw::GifLzw()
-    : next(static_cast<std::size_t>(MaxCodes) * Symbols), slotOf(MaxCodes), runLength(MaxCodes),
-      runCode(static_cast<std::size_t>(Symbols) * MaxCodes), longestRun(Symbols) {}
+    : next(static_cast<std::size_t>(MaxCodes) * Symbols),
+      chainEnd(static_cast<std::size_t>(MaxCodes) * Symbols), slotOf(MaxCodes),
+      runCode(static_cast<std::size_t>(Symbols) * MaxCodes) {
+    for (int symbol = 0; symbol < Symbols; ++symbol) {
+        runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
+    }
+}
 
 void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     assert(size >= 2 && size <= MaxCodeSize);
@@ -35,105 +43,75 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     bitCount = 0;
     pending = 0;
     current = NoCode;
+    base = NoCode;
+    tailSymbol = NoSymbol;
+    tail = 0;
     Reset();
     Emit(clearCode);
 }
 
-// Only the entries that codes were made in are emptied: the codes past the first free one
-// are all unmade.
+// Only the entries that codes were made in are emptied: the rest are empty still. The
+// strings of one symbol are emptied by their rows' lengths alone.
 void GifLzw::Reset() {
     for (int code = firstMade; code < freeCode; ++code) {
-        next[slotOf[static_cast<std::size_t>(code)]] = 0;
-        runLength[static_cast<std::size_t>(code)] = 0;
+        const std::uint32_t slot = slotOf[static_cast<std::size_t>(code)];
+        next[slot] = 0;
+        chainEnd[slot] = 0;
     }
-    // An image before may have had more symbols: its clear and end codes' strings are none.
-    runLength[static_cast<std::size_t>(clearCode)] = 0;
-    runLength[static_cast<std::size_t>(clearCode) + 1] = 0;
-    for (int symbol = 0; symbol < clearCode; ++symbol) {
-        runLength[static_cast<std::size_t>(symbol)] = 1;
-        runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
-        longestRun[static_cast<std::size_t>(symbol)] = 1;
+    for (int symbol = 0; symbol < Symbols; ++symbol) {
+        runCode[static_cast<std::size_t>(symbol) * MaxCodes] = 1;
     }
     width = codeSize + 1;
+    widenAt = WidenAt(width, FullAt);
     freeCode = clearCode + 2;
     firstMade = freeCode;
 }
 
-// Codes are packed least significant bit first, and go out four whole bytes at a time
-// (a code is at most 12 bits, so the bits held stay under 44). A code that the next free
-// code no longer fits beside widens the codes after it, as the decoder widens its reads
-// once it has added the entry that this code lets it make.
+// Codes are packed least significant bit first; every code stores eight bytes and keeps
+// the whole ones (a code is at most 12 bits and fewer than 8 are held before it). A code
+// that the next free code no longer fits beside widens the codes after it, as the
+// decoder widens its reads once it has added the entry that this code lets it make.
 void GifLzw::Emit(int code) {
     bits |= static_cast<std::uint64_t>(code) << bitCount;
     bitCount += width;
-    if (bitCount >= 32) {
-        for (int k = 0; k < 4; ++k) {
-            chunk[pending + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
-        }
-        pending += 4;
-        if (pending == ChunkSize) {
-            Flush();
-        }
-        bits >>= 32;
-        bitCount -= 32;
+    StoreBytes(chunk.data() + pending, bits);
+    pending += static_cast<std::size_t>(bitCount >> 3);
+    bits >>= bitCount & ~7;
+    bitCount &= 7;
+    if (pending >= ChunkSize) {
+        Flush(pending);
     }
-    if (freeCode >= (1 << width) && width < 12) {
+    if (freeCode >= widenAt && freeCode < FullAt) {
         ++width;
+        widenAt = WidenAt(width, FullAt);
     }
 }
 
-void GifLzw::Flush() {
-    out->insert(out->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(pending));
+void GifLzw::Flush(std::size_t bytes) {
+    out->insert(out->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(bytes));
     pending = 0;
 }
 
-// The plain loop this is:
+// The plain loop the runs stand for:
 //   for s in indices: if (current, s) in table: current = table[current, s]
 //                     else: emit current; add (current, s); current = s
 // with a clear code and a fresh table when the 12-bit codes run out.
 void GifLzw::Put(std::span<const std::uint8_t> indices) {
-    std::size_t k = 0;
-    if (current == NoCode && !indices.empty()) {
-        current = indices[0];
-        k = 1;
-    }
-    std::uint16_t* table = next.data();
-    int code = current;
-    for (; k < indices.size(); ++k) {
-        const int symbol = indices[k];
-        assert(symbol < clearCode);
-        const std::uint32_t slot = static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol);
-        const int found = table[slot];
-        if (found != 0) {
-            code = found;
-            continue;
+    std::array<std::pair<std::uint8_t, std::int32_t>, 256> runs;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < indices.size();) {
+        std::size_t end = k + 1;
+        while (end < indices.size() && indices[end] == indices[k]) {
+            ++end;
         }
-        current = code;
-        Miss(slot, symbol);
-        code = current;
-    }
-    current = code;
-}
-
-void GifLzw::Miss(std::uint32_t slot, int symbol) {
-    Emit(current);
-    if (freeCode >= MaxCodes - 1) {
-        Emit(clearCode);
-        Reset();
-    } else {
-        const auto made = static_cast<std::uint16_t>(freeCode++);
-        next[slot] = made;
-        slotOf[made] = slot;
-        // A miss from symbol^k can only be at the longest run of symbol.
-        const std::size_t k = runLength[static_cast<std::size_t>(current)];
-        if (k != 0 && k == longestRun[static_cast<std::size_t>(symbol)] &&
-            current == runCode[static_cast<std::size_t>(symbol) * MaxCodes + k]) {
-            runLength[made] = static_cast<std::uint16_t>(k + 1);
-            runCode[static_cast<std::size_t>(symbol) * MaxCodes + k + 1] = made;
-            longestRun[static_cast<std::size_t>(symbol)] = static_cast<std::uint16_t>(k + 1);
+        runs[count++] = {indices[k], static_cast<std::int32_t>(end - k)};
+        if (count == runs.size()) {
+            PutRuns(std::span(runs.data(), count));
+            count = 0;
         }
+        k = end;
     }
-    current = symbol;
+    PutRuns(std::span(runs.data(), count));
 }
 
 void GifLzw::PutRun(std::uint8_t index, int count) {
@@ -141,100 +119,125 @@ void GifLzw::PutRun(std::uint8_t index, int count) {
     PutRuns(std::span(&run, 1));
 }
 
-// A string of copies of the run's symbol steps along the run's strings at once; any other
-// walks entry by entry, and becomes such a string again only after a miss (the walk
-// goes on from the symbol alone), so the step at once is tried there. The coder's state
-// is held in locals through the runs, and written back only where the table starts again
-// or a chunk of bytes goes out.
+// The coder's state is held in locals through the runs, and written back at the end.
+// A run of s from the string b goes on from its chain's end, or stops within the chain:
+//   (m, end) = chainEnd[b, s]
+//   if (r <= m) { current = b s^r; return }
+//   emit end; make end s, the chain's new end; r -= m
+// and then from s alone, whose chain is the row of s (where the miss is certain):
+//   m = row[0]
+//   while (r > m) { emit s^m; make s^(m+1); r -= m; ++m }
+//   current = s^r
+// A run that continues the last one's symbol continues its tail.
 void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs) {
     std::uint16_t* const table = next.data();
-    std::uint16_t* const lengths = runLength.data();
-    std::uint16_t* const longestRuns = longestRun.data();
+    std::uint32_t* const ends = chainEnd.data();
     std::uint32_t* const slots = slotOf.data();
+    std::uint16_t* const rows = runCode.data();
+    std::uint8_t* const chunkStart = chunk.data();
+    std::uint8_t* const chunkFull = chunkStart + ChunkSize;
+    const int shift = codeSize;
     int code = current;
+    int from = base;
+    int symbol = tailSymbol;
+    int length = tail;
     std::uint64_t held = bits;
     int heldCount = bitCount;
     int codeWidth = width;
+    int widen = widenAt;
     int free = freeCode;
-    // The low four bytes held are stored at every code, and kept (pending moves on) only
-    // once 32 bits are there: whether they are is the data's, so no branch decides it.
+    std::uint8_t* at = chunkStart + pending;
     const auto emit = [&](int value) {
         held |= static_cast<std::uint64_t>(value) << heldCount;
         heldCount += codeWidth;
-        StoreWord(chunk.data() + pending, static_cast<std::uint32_t>(held));
-        const int whole = heldCount >> 5; // 1 with 32 bits or more held (at most 43)
-        pending += static_cast<std::size_t>(4 * whole);
-        held >>= 32 * whole;
-        heldCount -= 32 * whole;
-        if (pending == ChunkSize) {
-            Flush();
-        }
-        if (free >= (1 << codeWidth) && codeWidth < 12) {
-            ++codeWidth;
+        StoreBytes(at, held);
+        at += heldCount >> 3;
+        held >>= heldCount & ~7;
+        heldCount &= 7;
+        if (at >= chunkFull) [[unlikely]] {
+            Flush(static_cast<std::size_t>(at - chunkStart));
+            at = chunkStart;
         }
     };
-    for (const auto& [index, length] : runs) {
-        assert(index < clearCode && length >= 0);
-        const int symbol = index;
-        int count = length;
-        std::uint16_t* const run = runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
-        const std::uint16_t* const after = table + symbol;
-        if (code == NoCode && count > 0) {
-            code = symbol;
-            --count;
+    // After a code given at a miss: false when the table was full and starts again, so
+    // that the miss makes no entry.
+    const auto grow = [&]() -> bool {
+        if (free < widen) [[likely]] {
+            return true;
         }
-        while (count > 0) {
-            const int k = lengths[code];
-            const int longest = longestRuns[symbol];
-            if (k != 0 && k < longest && code == run[k]) {
-                const int steps = std::min(count, longest - k);
-                code = run[k + steps];
-                count -= steps;
-                if (count == 0) {
-                    break;
+        if (free < FullAt) {
+            ++codeWidth;
+            widen = WidenAt(codeWidth, FullAt);
+            return true;
+        }
+        emit(clearCode);
+        freeCode = free;
+        Reset();
+        codeWidth = width;
+        widen = widenAt;
+        free = freeCode;
+        return false;
+    };
+    for (const auto& [index, count] : runs) {
+        assert(index < clearCode && count >= 0);
+        if (count == 0) {
+            continue;
+        }
+        if (index != symbol) {
+            from = code;
+            symbol = index;
+            length = 0;
+        }
+        length += count;
+        if (from != NoCode) {
+            const std::uint32_t head = (static_cast<std::uint32_t>(from) << shift) | static_cast<std::uint32_t>(symbol);
+            const std::uint32_t chain = ends[head];
+            const int longest = static_cast<int>(chain >> 16);
+            if (length <= longest) {
+                // Within the chain, a step an entry (the run is short, or a string of it was
+                // made a step at a time, as a row at a time down a face).
+                code = from;
+                for (int k = 0; k < length; ++k) {
+                    code = table[(static_cast<std::uint32_t>(code) << shift) | static_cast<std::uint32_t>(symbol)];
                 }
+                continue;
             }
-            int found = after[static_cast<std::size_t>(code) * Symbols];
-            while (found != 0) {
-                code = found;
-                if (--count == 0) {
-                    break;
-                }
-                found = after[static_cast<std::size_t>(code) * Symbols];
+            const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFFF);
+            emit(last);
+            if (grow()) {
+                const std::uint32_t slot = (static_cast<std::uint32_t>(last) << shift) | static_cast<std::uint32_t>(symbol);
+                table[slot] = static_cast<std::uint16_t>(free);
+                ends[head] = (static_cast<std::uint32_t>(longest + 1) << 16) | static_cast<std::uint32_t>(free);
+                slots[free] = slot;
+                ++free;
             }
-            if (count == 0) {
-                break;
-            }
-            // A miss: the code goes out, and its string and the symbol become an entry.
-            emit(code);
-            if (free >= MaxCodes - 1) {
-                emit(clearCode);
-                freeCode = free;
-                Reset();
-                free = freeCode;
-                codeWidth = width;
+            length -= longest;
+            from = NoCode;
+        }
+        std::uint16_t* const row = rows + static_cast<std::size_t>(symbol) * MaxCodes;
+        int m = row[0];
+        while (length > m) {
+            length -= m;
+            emit(row[m]);
+            if (grow()) {
+                row[++m] = static_cast<std::uint16_t>(free++);
             } else {
-                const auto made = static_cast<std::uint16_t>(free++);
-                const std::uint32_t slot = static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol);
-                table[slot] = made;
-                slots[made] = slot;
-                // A miss from symbol^k can only be at the longest run of symbol.
-                const int had = lengths[code];
-                if (had != 0 && had == longestRuns[symbol] && code == run[had]) {
-                    lengths[made] = static_cast<std::uint16_t>(had + 1);
-                    run[had + 1] = made;
-                    longestRuns[symbol] = static_cast<std::uint16_t>(had + 1);
-                }
+                m = 1;
             }
-            code = symbol;
-            --count;
         }
+        row[0] = static_cast<std::uint16_t>(m);
+        code = row[length];
     }
     current = code;
+    base = from;
+    tailSymbol = symbol;
+    tail = length;
     bits = held;
     bitCount = heldCount;
     width = codeWidth;
+    widenAt = widen;
     freeCode = free;
+    pending = static_cast<std::size_t>(at - chunkStart);
 }
 
 void GifLzw::End() {
@@ -243,10 +246,9 @@ void GifLzw::End() {
         Emit(current);
     }
     Emit(clearCode + 1);
-    Flush();
-    for (; bitCount > 0; bitCount -= 8) {
+    Flush(pending);
+    if (bitCount > 0) {
         out->push_back(static_cast<std::uint8_t>(bits));
-        bits >>= 8;
     }
     bits = 0;
     bitCount = 0;

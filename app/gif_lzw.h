@@ -6,11 +6,15 @@
 // table's colours are few. The codes it makes are those giflib's own encoder makes from
 // the same indices: the same code widths, the same clear when the table is full.
 //
-// The indices come as runs, since a frame is spans of one colour. Within a run of s the
-// only strings the walk can reach from a string of k copies of s are more copies of s,
-// and those that exist are s^1 .. s^m for one m, made in that order; so a run of r
-// steps the walk from s^k to s^(k+r) at once while k + r <= m, and only past m does it
-// give a code, as the plain walk would at the same place.
+// The indices come as runs, since a frame is spans of one colour, and the walk takes a
+// run at once wherever it can. Every string is some string b (or none) followed by k
+// copies of one symbol s, and from b the strings b s^1 .. b s^m that exist are made in
+// that order, each at a miss at the one before; so the table keeps, beside each entry
+// (b, s), the last of them and m (the chain's end). A run of r copies of s after b goes
+// to b s^(k+r) at once if that exists, and otherwise to b s^m, gives its code, makes
+// b s^(m+1), and goes on from s alone: a string of copies of one symbol, whose chain
+// from nothing is s^1 .. s^m' and held apart, by symbol and length, so that each code it
+// gives past there costs no look-up at all. The codes are those of the plain walk.
 
 #include <array>
 #include <cstdint>
@@ -44,39 +48,52 @@ private:
     // The table's rows have room for the widest indices whatever the image's own.
     static constexpr int Symbols = 1 << MaxCodeSize;
     static constexpr int MaxCodes = 4096; // 12-bit codes
+    // The code the table is full at: giflib clears it there rather than make code 4095.
+    static constexpr int FullAt = MaxCodes - 1;
     static constexpr int NoCode = -1;
+    static constexpr int NoSymbol = -1;
+    // Whole bytes of codes not yet appended to `out` are kept in `chunk`, appended once
+    // ChunkSize of them are there; every code stores eight bytes, so the chunk has room
+    // for eight past its end.
+    static constexpr std::size_t ChunkSize = 1024;
 
     void Emit(int code);
-    void Flush();
+    void Flush(std::size_t bytes);
     void Reset();
-    // A code for `code`'s string followed by `symbol`, which the table lacks; `code` is
-    // given out and the walk goes on from `symbol`.
-    void Miss(std::uint32_t slot, int symbol);
 
-    // next[code * Symbols + symbol]: the code of code's string followed by symbol, or 0.
+    // next[b << codeSize | s]: the code of b's string followed by s, or 0 (b is a code of
+    // a string of more than one symbol, or of one symbol other than s).
     std::vector<std::uint16_t> next;
-    // slotOf[code]: the slot of `next` that holds `code`, for codes firstMade up to
-    // freeCode, to empty them when the table starts again.
+    // chainEnd[b << codeSize | s]: m << 16 | the code of b s^m, the longest that exists
+    // (0 for none).
+    std::vector<std::uint32_t> chainEnd;
+    // slotOf[code]: the entry of `next` and `chainEnd` that the code was made in, to
+    // empty them when the table starts again (a string of one symbol keeps a stale slot,
+    // which is emptied to no harm).
     std::vector<std::uint32_t> slotOf;
-    // A run's strings: runLength[code] is k where code's string is k copies of one
-    // symbol, else 0; runCode[symbol * MaxCodes + k] is the code of symbol^k, for k up to
-    // longestRun[symbol].
-    std::vector<std::uint16_t> runLength;
+    // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the code
+    // of symbol^k for k from 1 to m, and row[0] is m.
     std::vector<std::uint16_t> runCode;
-    std::vector<std::uint16_t> longestRun;
     std::vector<std::uint8_t>* out = nullptr;
+    // Bits of codes not yet stored in whole bytes (fewer than 8 between codes).
     std::uint64_t bits = 0;
     int bitCount = 0;
     int codeSize = MaxCodeSize;
     int clearCode = 1 << MaxCodeSize;
     int width = MaxCodeSize + 1;
+    // The free code at which the next code is one bit wider, or the table full.
+    int widenAt = 1 << (MaxCodeSize + 1);
     int freeCode = clearCode + 2;
+    // The first code the table made since it started (an image before may have had more
+    // symbols).
     int firstMade = freeCode;
+    // The current string, and what it is made of: the string `base` (NoCode for none)
+    // followed by `tail` copies of `tailSymbol`.
     int current = NoCode;
-    // Whole bytes of codes not yet appended to `out`, appended a chunk at a time (whole
-    // words of four, so that a word always has room).
-    static constexpr std::size_t ChunkSize = 256;
-    std::array<std::uint8_t, ChunkSize> chunk{};
+    int base = NoCode;
+    int tailSymbol = NoSymbol;
+    int tail = 0;
+    std::array<std::uint8_t, ChunkSize + 8> chunk{};
     std::size_t pending = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace kyrolane {
@@ -22,12 +24,45 @@ int Append(GifFileType* file, const GifByteType* data, int length) {
     return length;
 }
 
-enum class Coder { Giflib, OneByOne, Runs };
+// Split: each run cut at seeded places into pieces, empty ones among them, given a few
+// at a time, so that runs of one index follow each other, within a call and across calls.
+enum class Coder { Giflib, OneByOne, Runs, Split };
+
+using Run = std::pair<std::uint8_t, std::int32_t>;
+
+std::vector<Run> RunsOf(const std::vector<std::uint8_t>& indices) {
+    std::vector<Run> runs;
+    for (std::size_t k = 0; k < indices.size();) {
+        std::size_t end = k;
+        while (end < indices.size() && indices[end] == indices[k]) {
+            ++end;
+        }
+        runs.emplace_back(indices[k], static_cast<std::int32_t>(end - k));
+        k = end;
+    }
+    return runs;
+}
+
+void PutSplit(GifLzw& lzw, const std::vector<std::uint8_t>& indices) {
+    std::mt19937 random(7);
+    std::vector<Run> pieces;
+    for (const auto& [index, length] : RunsOf(indices)) {
+        for (std::int32_t left = length; left > 0;) {
+            const auto piece = std::min<std::int32_t>(left, static_cast<std::int32_t>(random() % 5));
+            pieces.emplace_back(index, piece);
+            left -= piece;
+        }
+    }
+    for (std::size_t k = 0; k < pieces.size(); k += 3) {
+        lzw.PutRuns(std::span(pieces).subspan(k, std::min<std::size_t>(3, pieces.size() - k)));
+    }
+}
 
 // A one-image GIF of `indices` as `width` columns, with a table of 2^codeSize colours,
-// compressed by `coder`.
+// compressed by `coder` (whose coder has compressed `before` first, at `beforeSize`).
 std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int width, int codeSize,
-                              Coder coder) {
+                              Coder coder, const std::vector<std::uint8_t>& before = {},
+                              int beforeSize = 0) {
     const int Colours = 1 << codeSize;
     std::vector<std::uint8_t> bytes;
     int error = 0;
@@ -46,18 +81,21 @@ std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int widt
     } else {
         std::vector<std::uint8_t> codes;
         GifLzw lzw;
+        if (!before.empty()) {
+            lzw.Begin(codes, beforeSize);
+            lzw.Put(before);
+            lzw.End();
+            codes.clear();
+        }
         lzw.Begin(codes, codeSize);
         if (coder == Coder::OneByOne) {
             lzw.Put(indices);
-        } else {
-            for (std::size_t k = 0; k < indices.size();) {
-                std::size_t end = k;
-                while (end < indices.size() && indices[end] == indices[k]) {
-                    ++end;
-                }
-                lzw.PutRun(indices[k], static_cast<int>(end - k));
-                k = end;
+        } else if (coder == Coder::Runs) {
+            for (const auto& [index, length] : RunsOf(indices)) {
+                lzw.PutRun(index, length);
             }
+        } else {
+            PutSplit(lzw, indices);
         }
         lzw.End();
         GifByteType block[256];
@@ -125,6 +163,21 @@ TEST(GifLzw, GivesGiflibsOwnCodesOneByOneAndAsRuns) {
         const std::vector<std::uint8_t> expected = Gif(c.indices, c.width, c.codeSize, Coder::Giflib);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::OneByOne), expected);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::Runs), expected);
+        EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::Split), expected);
+    }
+}
+
+// The coder is kept from image to image: what an image before made, with fewer or more
+// symbols and a table that filled, leaves nothing behind.
+TEST(GifLzw, AnImageAfterAnotherGivesItsOwnCodes) {
+    for (const int beforeSize : {2, 5}) {
+        const std::vector<std::uint8_t> before = Runs(8, 200 * 100, 3, 1 << beforeSize);
+        for (const int codeSize : {2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << "code size " << beforeSize << ", then " << codeSize);
+            const std::vector<std::uint8_t> indices = Runs(9, 300 * 100, 20, 1 << codeSize);
+            EXPECT_EQ(Gif(indices, 300, codeSize, Coder::Runs, before, beforeSize),
+                      Gif(indices, 300, codeSize, Coder::Giflib));
+        }
     }
 }
 
