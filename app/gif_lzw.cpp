@@ -25,12 +25,9 @@ constexpr int WidenAt(int width, int fullAt) { return width < 12 ? 1 << width : 
 
 } // namespace
 
-GifLzw::GifLzw()
-    : next(static_cast<std::size_t>(MaxCodes) * Symbols),
-      chainEnd(static_cast<std::size_t>(MaxCodes) * Symbols), slotOf(MaxCodes),
-      runCode(static_cast<std::size_t>(Symbols) * MaxCodes) {
+GifLzw::GifLzw() : tables(std::make_unique<Tables>()) {
     for (int symbol = 0; symbol < Symbols; ++symbol) {
-        runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
+        tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
     }
 }
 
@@ -50,21 +47,20 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     Emit(clearCode);
 }
 
-// Only the entries that codes were made in are emptied: the rest are empty still. The
-// strings of one symbol are emptied by their rows' lengths alone.
-void GifLzw::Reset() {
-    for (int code = firstMade; code < freeCode; ++code) {
-        const std::uint32_t slot = slotOf[static_cast<std::size_t>(code)];
-        next[slot] = 0;
-        chainEnd[slot] = 0;
+// A fresh table is a new generation of chains' ends, and the strings of one symbol are
+// emptied by their rows' lengths alone; the entries of `next` are read only along chains
+// that exist, so they are left as they are.
+[[gnu::noinline]] void GifLzw::Reset() {
+    if (++generation == 256) {
+        tables->chainEnd.fill(0);
+        generation = 1;
     }
     for (int symbol = 0; symbol < Symbols; ++symbol) {
-        runCode[static_cast<std::size_t>(symbol) * MaxCodes] = 1;
+        tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes] = 1;
     }
     width = codeSize + 1;
     widenAt = WidenAt(width, FullAt);
     freeCode = clearCode + 2;
-    firstMade = freeCode;
 }
 
 // Codes are packed least significant bit first; every code stores eight bytes and keeps
@@ -87,7 +83,9 @@ void GifLzw::Emit(int code) {
     }
 }
 
-void GifLzw::Flush(std::size_t bytes) {
+// Out of line, as is Reset: both are rare, and inside the runs' loop they would take the
+// registers its state is held in.
+[[gnu::noinline]] void GifLzw::Flush(std::size_t bytes) {
     out->insert(out->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(bytes));
     pending = 0;
 }
@@ -130,17 +128,14 @@ void GifLzw::PutRun(std::uint8_t index, int count) {
 //   current = s^r
 // A run that continues the last one's symbol continues its tail.
 void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs) {
-    std::uint16_t* const table = next.data();
-    std::uint32_t* const ends = chainEnd.data();
-    std::uint32_t* const slots = slotOf.data();
-    std::uint16_t* const rows = runCode.data();
+    Tables& t = *tables;
     std::uint8_t* const chunkStart = chunk.data();
     std::uint8_t* const chunkFull = chunkStart + ChunkSize;
-    const int shift = codeSize;
     int code = current;
     int from = base;
     int symbol = tailSymbol;
     int length = tail;
+    std::uint32_t stamp = generation << 24;
     std::uint64_t held = bits;
     int heldCount = bitCount;
     int codeWidth = width;
@@ -171,8 +166,8 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
             return true;
         }
         emit(clearCode);
-        freeCode = free;
         Reset();
+        stamp = generation << 24;
         codeWidth = width;
         widen = widenAt;
         free = freeCode;
@@ -190,31 +185,30 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         }
         length += count;
         if (from != NoCode) {
-            const std::uint32_t head = (static_cast<std::uint32_t>(from) << shift) | static_cast<std::uint32_t>(symbol);
-            const std::uint32_t chain = ends[head];
-            const int longest = static_cast<int>(chain >> 16);
+            const auto head = static_cast<std::size_t>(from) * Symbols + static_cast<std::size_t>(symbol);
+            const std::uint32_t chain = t.chainEnd[head] - stamp;
+            const int longest = chain < (1u << 24) ? static_cast<int>(chain >> 12) : 0;
             if (length <= longest) {
                 // Within the chain, a step an entry (the run is short, or a string of it was
                 // made a step at a time, as a row at a time down a face).
                 code = from;
                 for (int k = 0; k < length; ++k) {
-                    code = table[(static_cast<std::uint32_t>(code) << shift) | static_cast<std::uint32_t>(symbol)];
+                    code = t.next[static_cast<std::size_t>(code) * Symbols + static_cast<std::size_t>(symbol)];
                 }
                 continue;
             }
-            const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFFF);
+            const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFF);
             emit(last);
             if (grow()) {
-                const std::uint32_t slot = (static_cast<std::uint32_t>(last) << shift) | static_cast<std::uint32_t>(symbol);
-                table[slot] = static_cast<std::uint16_t>(free);
-                ends[head] = (static_cast<std::uint32_t>(longest + 1) << 16) | static_cast<std::uint32_t>(free);
-                slots[free] = slot;
+                t.next[static_cast<std::size_t>(last) * Symbols + static_cast<std::size_t>(symbol)] =
+                    static_cast<std::uint16_t>(free);
+                t.chainEnd[head] = stamp | static_cast<std::uint32_t>(longest + 1) << 12 | static_cast<std::uint32_t>(free);
                 ++free;
             }
             length -= longest;
             from = NoCode;
         }
-        std::uint16_t* const row = rows + static_cast<std::size_t>(symbol) * MaxCodes;
+        std::uint16_t* const row = t.runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
         int m = row[0];
         while (length > m) {
             length -= m;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -61,19 +62,23 @@ private:
     void Flush(std::size_t bytes);
     void Reset();
 
-    // next[b << codeSize | s]: the code of b's string followed by s, or 0 (b is a code of
-    // a string of more than one symbol, or of one symbol other than s).
-    std::vector<std::uint16_t> next;
-    // chainEnd[b << codeSize | s]: m << 16 | the code of b s^m, the longest that exists
-    // (0 for none).
-    std::vector<std::uint32_t> chainEnd;
-    // slotOf[code]: the entry of `next` and `chainEnd` that the code was made in, to
-    // empty them when the table starts again (a string of one symbol keeps a stale slot,
-    // which is emptied to no harm).
-    std::vector<std::uint32_t> slotOf;
-    // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the code
-    // of symbol^k for k from 1 to m, and row[0] is m.
-    std::vector<std::uint16_t> runCode;
+    // The dictionary, as a few tables of fixed size in one block (so that one register
+    // reaches them all). Rows of entries are Symbols wide whatever the image's symbols.
+    struct Tables {
+        // chainEnd[b * Symbols + s]: generation << 24 | m << 12 | the code of b s^m, the
+        // longest of b's chain along s; an entry of another generation stands for m = 0.
+        std::array<std::uint32_t, MaxCodes * Symbols> chainEnd;
+        // next[b * Symbols + s]: the code of b s, for the codes of the chains that exist
+        // (b of a string of more than one symbol, or of one symbol other than s).
+        std::array<std::uint16_t, MaxCodes * Symbols> next;
+        // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the
+        // code of symbol^k for k from 1 to m, and row[0] is m.
+        std::array<std::uint16_t, Symbols * MaxCodes> runCode;
+    };
+    std::unique_ptr<Tables> tables;
+    // The table's generation, 1 to 255: a fresh table is the next one, and only when they
+    // run out are the chains' ends emptied.
+    std::uint32_t generation = 0;
     std::vector<std::uint8_t>* out = nullptr;
     // Bits of codes not yet stored in whole bytes (fewer than 8 between codes).
     std::uint64_t bits = 0;
@@ -84,9 +89,6 @@ private:
     // The free code at which the next code is one bit wider, or the table full.
     int widenAt = 1 << (MaxCodeSize + 1);
     int freeCode = clearCode + 2;
-    // The first code the table made since it started (an image before may have had more
-    // symbols).
-    int firstMade = freeCode;
     // The current string, and what it is made of: the string `base` (NoCode for none)
     // followed by `tail` copies of `tailSymbol`.
     int current = NoCode;

@@ -181,5 +181,39 @@ TEST(GifLzw, AnImageAfterAnotherGivesItsOwnCodes) {
     }
 }
 
+// The codes of the one image in a GIF that Gif() made: after the header, the screen, its
+// table, the image's descriptor and its minimum code size, in sub-blocks.
+std::vector<std::uint8_t> CodesIn(const std::vector<std::uint8_t>& gif, int codeSize) {
+    std::vector<std::uint8_t> codes;
+    for (std::size_t at = 13 + 3 * (std::size_t{1} << codeSize) + 10 + 1; gif[at] != 0; at += gif[at] + 1) {
+        codes.insert(codes.end(), gif.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                     gif.begin() + static_cast<std::ptrdiff_t>(at) + 1 + gif[at]);
+    }
+    return codes;
+}
+
+// Hundreds of images through one coder, as a recording's frames go: each gives giflib's
+// codes however many tables came before it. A large image of many colours comes back
+// after hundreds of small ones of few, so that what the first one made and nothing
+// since overwrote is met again.
+TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
+    GifLzw lzw;
+    const std::vector<std::uint8_t> large = Runs(10, 120 * 40, 4, 32);
+    for (int image = 0; image < 600; ++image) {
+        const bool isLarge = image % 300 == 0;
+        const int codeSize = isLarge ? 5 : 2;
+        const int width = isLarge ? 120 : 20;
+        const std::vector<std::uint8_t> indices =
+            isLarge ? large : Runs(static_cast<std::uint32_t>(100 + image), 20 * 10, 1 + image % 7, 4);
+        std::vector<std::uint8_t> codes;
+        lzw.Begin(codes, codeSize);
+        for (const auto& [index, length] : RunsOf(indices)) {
+            lzw.PutRun(index, length);
+        }
+        lzw.End();
+        ASSERT_EQ(codes, CodesIn(Gif(indices, width, codeSize, Coder::Giflib), codeSize)) << "image " << image;
+    }
+}
+
 } // namespace
 } // namespace kyrolane
