@@ -173,11 +173,18 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         free = freeCode;
         return false;
     };
-    for (const auto& [index, count] : runs) {
-        assert(index < clearCode && count >= 0);
-        if (count == 0) {
-            continue;
+    // Before the first index there is no string to go on from; after it, an empty run
+    // needs no exception: it walks no step and leaves the string as it was.
+    const auto* run = runs.data();
+    const auto* const end = run + runs.size();
+    if (code == NoCode) {
+        while (run != end && run->second == 0) {
+            ++run;
         }
+    }
+    for (; run != end; ++run) {
+        const auto [index, count] = *run;
+        assert(index < clearCode && count >= 0);
         if (index != symbol) {
             from = code;
             symbol = index;
@@ -187,7 +194,9 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         if (from != NoCode) {
             const auto head = static_cast<std::size_t>(from) * Symbols + static_cast<std::size_t>(symbol);
             const std::uint32_t chain = t.chainEnd[head] - stamp;
-            const int longest = chain < (1u << 24) ? static_cast<int>(chain >> 12) : 0;
+            // An end of another generation is none (worked out: which it is, is the data's).
+            const std::uint32_t ours = 0u - static_cast<std::uint32_t>(chain < (1u << 24));
+            const int longest = static_cast<int>((chain >> 12) & ours);
             if (length <= longest) {
                 // Within the chain, a step an entry (the run is short, or a string of it was
                 // made a step at a time, as a row at a time down a face).
