@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace kyrolane {
 
@@ -20,8 +21,89 @@ namespace {
     }
 }
 
-// The free code past which codes are one bit wider than `width`: at 12 bits, the full table.
-constexpr int WidenAt(int width, int fullAt) { return width < 12 ? 1 << width : fullAt; }
+// The width of a code given while `free` is the next free code. The decoder widens its
+// reads once it has made the entry that needs the wider code, one code after the coder
+// made it; so a code is as wide as the free code before it needs, from codeSize + 1 bits
+// to 12:
+//   width = codeSize + 1; for each code: emit at width; if (free >= 1 << width) ++width
+constexpr int WidthAt(int free, int codeSize) {
+    return std::min(12, std::max(codeSize + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(free - 1)))));
+}
+
+// The last free code a code of `width` bits is given at.
+constexpr int LastFreeOf(int width) { return width < 12 ? 1 << width : 1 << 12; }
+
+// The bit writer's state between codes: fewer than 8 bits not yet in whole bytes.
+struct Bits {
+    std::uint8_t* at;
+    std::uint64_t held;
+    int count;
+};
+
+// One code at a time (the plain packing; the end of a stretch of one width).
+void PackEach(const std::uint16_t* codes, int count, int width, Bits& bits) {
+    for (int k = 0; k < count; ++k) {
+        bits.held |= static_cast<std::uint64_t>(codes[k]) << bits.count;
+        bits.count += width;
+        StoreBytes(bits.at, bits.held);
+        bits.at += bits.count >> 3;
+        bits.held >>= bits.count & ~7;
+        bits.count &= 7;
+    }
+}
+
+// Eight codes of Width bits are Width whole bytes, so the bits held before them stay as
+// many after: the eight are put together with shifts fixed at compile time, in two
+// words, moved up past the bits held in one shift, and stored whole. The same bytes as
+// PackEach.
+template <int Width>
+void PackEights(const std::uint16_t* codes, int count, Bits& bits) {
+    static_assert(Width >= 3 && Width <= 12);
+    const int n = bits.count;
+    std::uint8_t* at = bits.at;
+    std::uint64_t held = bits.held;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            const auto put = [&]<int Bit>(std::uint64_t code) {
+                if constexpr (Bit < 64) {
+                    low |= code << Bit;
+                    if constexpr (Bit + Width > 64) {
+                        high |= code >> (64 - Bit);
+                    }
+                } else {
+                    high |= code << (Bit - 64);
+                }
+            };
+            (put.template operator()<static_cast<int>(I) * Width>(codes[k + static_cast<int>(I)]), ...);
+        }(std::make_index_sequence<8>{});
+        // Up by the n bits held (0 to 7): the top of `low` goes into `high`, in two shifts
+        // so that n = 0 shifts by no more than 63.
+        high = (high << n) | ((low >> 1) >> (63 - n));
+        low = (low << n) | held;
+        StoreBytes(at, low);
+        StoreBytes(at + 8, high);
+        at += Width;
+        // The n bits past the Width bytes: all that the two words hold beyond them.
+        if constexpr (Width < 8) {
+            held = (low >> (8 * Width)) | (high << (64 - 8 * Width));
+        } else if constexpr (Width == 8) {
+            held = high;
+        } else {
+            held = high >> (8 * Width - 64);
+        }
+    }
+    bits.at = at;
+    bits.held = held;
+    PackEach(codes + k, count - k, Width, bits);
+}
+
+template <std::size_t... W>
+void PackWidth(const std::uint16_t* codes, int count, int width, Bits& bits, std::index_sequence<W...>) {
+    ((width == static_cast<int>(W) + 3 ? PackEights<static_cast<int>(W) + 3>(codes, count, bits) : void()), ...);
+}
 
 } // namespace
 
@@ -38,13 +120,13 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     clearCode = 1 << size;
     bits = 0;
     bitCount = 0;
-    pending = 0;
+    kept = 0;
     current = NoCode;
     base = NoCode;
     tailSymbol = NoSymbol;
     tail = 0;
     Reset();
-    Emit(clearCode);
+    Emit(clearCode, codeSize + 1);
 }
 
 // A fresh table is a new generation of chains' ends, and the strings of one symbol are
@@ -58,36 +140,39 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     for (int symbol = 0; symbol < Symbols; ++symbol) {
         tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes] = 1;
     }
-    width = codeSize + 1;
-    widenAt = WidenAt(width, FullAt);
     freeCode = clearCode + 2;
 }
 
 // Codes are packed least significant bit first; every code stores eight bytes and keeps
-// the whole ones (a code is at most 12 bits and fewer than 8 are held before it). A code
-// that the next free code no longer fits beside widens the codes after it, as the
-// decoder widens its reads once it has added the entry that this code lets it make.
-void GifLzw::Emit(int code) {
+// the whole ones (a code is at most 12 bits and fewer than 8 are held before it).
+void GifLzw::Emit(int code, int codeWidth) {
+    const std::size_t size = out->size();
+    out->resize(size + 8);
     bits |= static_cast<std::uint64_t>(code) << bitCount;
-    bitCount += width;
-    StoreBytes(chunk.data() + pending, bits);
-    pending += static_cast<std::size_t>(bitCount >> 3);
+    bitCount += codeWidth;
+    StoreBytes(out->data() + size, bits);
+    out->resize(size + static_cast<std::size_t>(bitCount >> 3));
     bits >>= bitCount & ~7;
     bitCount &= 7;
-    if (pending >= ChunkSize) {
-        Flush(pending);
-    }
-    if (freeCode >= widenAt && freeCode < FullAt) {
-        ++width;
-        widenAt = WidenAt(width, FullAt);
-    }
 }
 
-// Out of line, as is Reset: both are rare, and inside the runs' loop they would take the
-// registers its state is held in.
-[[gnu::noinline]] void GifLzw::Flush(std::size_t bytes) {
-    out->insert(out->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(bytes));
-    pending = 0;
+// The kept codes a width at a time: the codes between two widenings have one width.
+[[gnu::noinline]] void GifLzw::Pack(int count) {
+    const std::size_t size = out->size();
+    // Room for 12 bits a code, and the eight or sixteen bytes the last store writes.
+    out->resize(size + static_cast<std::size_t>(count) * 12 / 8 + 24);
+    Bits packed{out->data() + size, bits, bitCount};
+    int free = clearCode + 2;
+    for (int k = 0; k < count;) {
+        const int width = WidthAt(free, codeSize);
+        const int end = std::min(count, k + LastFreeOf(width) - free + 1);
+        PackWidth(codes.data() + k, end - k, width, packed, std::make_index_sequence<10>{});
+        free += end - k;
+        k = end;
+    }
+    bits = packed.held;
+    bitCount = packed.count;
+    out->resize(static_cast<std::size_t>(packed.at - out->data()));
 }
 
 // The plain loop the runs stand for:
@@ -129,47 +214,25 @@ void GifLzw::PutRun(std::uint8_t index, int count) {
 // A run that continues the last one's symbol continues its tail.
 void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs) {
     Tables& t = *tables;
-    std::uint8_t* const chunkStart = chunk.data();
-    std::uint8_t* const chunkFull = chunkStart + ChunkSize;
+    std::uint16_t* const given = codes.data();
+    std::uint16_t* emitted = given + kept;
     int code = current;
     int from = base;
     int symbol = tailSymbol;
     int length = tail;
     std::uint32_t stamp = generation << 24;
-    std::uint64_t held = bits;
-    int heldCount = bitCount;
-    int codeWidth = width;
-    int widen = widenAt;
     int free = freeCode;
-    std::uint8_t* at = chunkStart + pending;
-    const auto emit = [&](int value) {
-        held |= static_cast<std::uint64_t>(value) << heldCount;
-        heldCount += codeWidth;
-        StoreBytes(at, held);
-        at += heldCount >> 3;
-        held >>= heldCount & ~7;
-        heldCount &= 7;
-        if (at >= chunkFull) [[unlikely]] {
-            Flush(static_cast<std::size_t>(at - chunkStart));
-            at = chunkStart;
-        }
-    };
     // After a code given at a miss: false when the table was full and starts again, so
     // that the miss makes no entry.
     const auto grow = [&]() -> bool {
-        if (free < widen) [[likely]] {
+        if (free < FullAt) [[likely]] {
             return true;
         }
-        if (free < FullAt) {
-            ++codeWidth;
-            widen = WidenAt(codeWidth, FullAt);
-            return true;
-        }
-        emit(clearCode);
+        Pack(static_cast<int>(emitted - given));
+        emitted = given;
+        Emit(clearCode, 12);
         Reset();
         stamp = generation << 24;
-        codeWidth = width;
-        widen = widenAt;
         free = freeCode;
         return false;
     };
@@ -207,7 +270,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
                 continue;
             }
             const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFF);
-            emit(last);
+            *emitted++ = static_cast<std::uint16_t>(last);
             if (grow()) {
                 t.next[static_cast<std::size_t>(last) * Symbols + static_cast<std::size_t>(symbol)] =
                     static_cast<std::uint16_t>(free);
@@ -221,7 +284,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         int m = row[0];
         while (length > m) {
             length -= m;
-            emit(row[m]);
+            *emitted++ = row[m];
             if (grow()) {
                 row[++m] = static_cast<std::uint16_t>(free++);
             } else {
@@ -235,21 +298,20 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     base = from;
     tailSymbol = symbol;
     tail = length;
-    bits = held;
-    bitCount = heldCount;
-    width = codeWidth;
-    widenAt = widen;
     freeCode = free;
-    pending = static_cast<std::size_t>(at - chunkStart);
+    kept = static_cast<int>(emitted - given);
 }
 
 void GifLzw::End() {
     assert(out != nullptr);
+    Pack(kept);
+    kept = 0;
+    // The last code is given at the free code as any other, and the end code after it
+    // as if that had made an entry.
     if (current != NoCode) {
-        Emit(current);
+        Emit(current, WidthAt(freeCode, codeSize));
     }
-    Emit(clearCode + 1);
-    Flush(pending);
+    Emit(clearCode + 1, WidthAt(current != NoCode ? freeCode + 1 : freeCode, codeSize));
     if (bitCount > 0) {
         out->push_back(static_cast<std::uint8_t>(bits));
     }

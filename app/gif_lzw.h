@@ -53,13 +53,17 @@ private:
     static constexpr int FullAt = MaxCodes - 1;
     static constexpr int NoCode = -1;
     static constexpr int NoSymbol = -1;
-    // Whole bytes of codes not yet appended to `out` are kept in `chunk`, appended once
-    // ChunkSize of them are there; every code stores eight bytes, so the chunk has room
-    // for eight past its end.
-    static constexpr std::size_t ChunkSize = 1024;
+    // The codes of a table's generation are kept as they are given, and packed into
+    // bytes when the table starts again or the image ends: a code's width follows from
+    // the free code it was given at alone, so the walk keeps no bits. A generation gives
+    // at most one code a free code, and a little room is left past that.
+    static constexpr std::size_t CodeRoom = MaxCodes + 16;
 
-    void Emit(int code);
-    void Flush(std::size_t bytes);
+    // One code of `codeWidth` bits, straight into the bytes.
+    void Emit(int code, int codeWidth);
+    // The first `count` codes kept into the bytes: the generation's, the first given at
+    // its first free code and each one after at the next.
+    void Pack(int count);
     void Reset();
 
     // The dictionary, as a few tables of fixed size in one block (so that one register
@@ -85,9 +89,6 @@ private:
     int bitCount = 0;
     int codeSize = MaxCodeSize;
     int clearCode = 1 << MaxCodeSize;
-    int width = MaxCodeSize + 1;
-    // The free code at which the next code is one bit wider, or the table full.
-    int widenAt = 1 << (MaxCodeSize + 1);
     int freeCode = clearCode + 2;
     // The current string, and what it is made of: the string `base` (NoCode for none)
     // followed by `tail` copies of `tailSymbol`.
@@ -95,8 +96,9 @@ private:
     int base = NoCode;
     int tailSymbol = NoSymbol;
     int tail = 0;
-    std::array<std::uint8_t, ChunkSize + 8> chunk{};
-    std::size_t pending = 0;
+    // The codes of this generation not yet packed.
+    std::array<std::uint16_t, CodeRoom> codes{};
+    int kept = 0;
 };
 
 } // namespace kyrolane
