@@ -116,6 +116,7 @@ GifLzw::GifLzw() : tables(std::make_unique<Tables>()) {
 void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     assert(size >= 2 && size <= MaxCodeSize);
     out = &bytes;
+    started = bytes.size();
     codeSize = size;
     clearCode = 1 << size;
     bits = 0;
@@ -300,6 +301,25 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     tail = length;
     freeCode = free;
     kept = static_cast<int>(emitted - given);
+}
+
+std::size_t GifLzw::Size() const {
+    assert(out != nullptr);
+    std::size_t total = static_cast<std::size_t>(bitCount);
+    int free = clearCode + 2;
+    for (int k = 0; k < kept;) {
+        const int width = WidthAt(free, codeSize);
+        const int end = std::min(kept, k + LastFreeOf(width) - free + 1);
+        total += static_cast<std::size_t>(end - k) * static_cast<std::size_t>(width);
+        free += end - k;
+        k = end;
+    }
+    assert(free == freeCode);
+    if (current != NoCode) {
+        total += static_cast<std::size_t>(WidthAt(freeCode, codeSize));
+    }
+    total += static_cast<std::size_t>(WidthAt(current != NoCode ? freeCode + 1 : freeCode, codeSize));
+    return out->size() - started + (total + 7) / 8;
 }
 
 void GifLzw::End() {

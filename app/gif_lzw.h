@@ -44,6 +44,11 @@ public:
     void PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs);
     // The last code, the end-of-information code and the last partial byte.
     void End();
+    // The bytes of the image's codes, from Begin on, that End would leave in `out`, worked
+    // out without packing the codes kept: cheaper than End, for a caller that compresses
+    // two forms of an image and keeps the smaller. A form it drops needs no End: the
+    // next Begin starts afresh.
+    [[nodiscard]] std::size_t Size() const;
 
 private:
     // The table's rows have room for the widest indices whatever the image's own.
@@ -84,6 +89,8 @@ private:
     // run out are the chains' ends emptied.
     std::uint32_t generation = 0;
     std::vector<std::uint8_t>* out = nullptr;
+    // The size of `out` at Begin.
+    std::size_t started = 0;
     // Bits of codes not yet stored in whole bytes (fewer than 8 between codes).
     std::uint64_t bits = 0;
     int bitCount = 0;

@@ -3,6 +3,7 @@
 // frame gives the coder what the writer gives it: the rectangle's indices as stored (with
 // the unchanged pixels transparent where the writer chose so) and the same rectangle with
 // every pixel as its colour, both as runs. One iteration is the whole turn; per_frame is its time a frame (seconds).
+// GifLzwSize only tells each form's size, without packing its codes into bytes.
 //
 //   build-bench/bench/gif_lzw_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -112,7 +113,11 @@ Turn Record(const std::string& path) {
     return turn;
 }
 
-void Compress(benchmark::State& state, const std::string& path) {
+// Each form compressed (End), or only its size told (Size, what a writer that keeps the
+// smaller form pays for the one it drops).
+enum class Finish { End, Size };
+
+void Compress(benchmark::State& state, const std::string& path, Finish finish) {
     const Turn turn = Record(path);
     GifLzw lzw;
     std::vector<std::uint8_t> codes;
@@ -123,9 +128,15 @@ void Compress(benchmark::State& state, const std::string& path) {
             codes.clear();
             lzw.Begin(codes, form.codeSize);
             lzw.PutRuns(form.runs);
-            lzw.End();
+            std::size_t size = 0;
+            if (finish == Finish::End) {
+                lzw.End();
+                size = codes.size();
+            } else {
+                size = lzw.Size();
+            }
             benchmark::DoNotOptimize(codes.data());
-            bytes += static_cast<double>(codes.size());
+            bytes += static_cast<double>(size);
         }
     }
     const double frames = static_cast<double>(turn.forms.size() / 2);
@@ -139,7 +150,10 @@ void Compress(benchmark::State& state, const std::string& path) {
 void RegisterAll() {
     for (const fs::path& solid : bench::SolidFiles(KYROLANE_SOLIDS_DIR)) {
         benchmark::RegisterBenchmark(("GifLzw/" + solid.stem().string()).c_str(), Compress,
-                                     solid.string())
+                                     solid.string(), Finish::End)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("GifLzwSize/" + solid.stem().string()).c_str(), Compress,
+                                     solid.string(), Finish::Size)
             ->Unit(benchmark::kMicrosecond);
     }
 }

@@ -97,7 +97,9 @@ std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int widt
         } else {
             PutSplit(lzw, indices);
         }
+        const std::size_t size = lzw.Size();
         lzw.End();
+        EXPECT_EQ(codes.size(), size) << "the size told before End";
         GifByteType block[256];
         for (std::size_t at = 0; at < codes.size(); at += 255) {
             const std::size_t length = std::min<std::size_t>(255, codes.size() - at);
@@ -193,7 +195,7 @@ std::vector<std::uint8_t> CodesIn(const std::vector<std::uint8_t>& gif, int code
 }
 
 // Hundreds of images through one coder, as a recording's frames go: each gives giflib's
-// codes however many tables came before it. A large image of many colours comes back
+// codes however many tables came before it, and Size() tells their bytes before End. A large image of many colours comes back
 // after hundreds of small ones of few, so that what the first one made and nothing
 // since overwrote is met again.
 TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
@@ -202,15 +204,19 @@ TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
     for (int image = 0; image < 600; ++image) {
         const bool isLarge = image % 300 == 0;
         const int codeSize = isLarge ? 5 : 2;
-        const int width = isLarge ? 120 : 20;
+        // Small ones of every length up to 200 end at every free code up to 200, the
+        // widenings among them.
+        const int width = isLarge ? 120 : 1 + image % 200;
         const std::vector<std::uint8_t> indices =
-            isLarge ? large : Runs(static_cast<std::uint32_t>(100 + image), 20 * 10, 1 + image % 7, 4);
+            isLarge ? large : Runs(static_cast<std::uint32_t>(100 + image), width, 1 + image % 3, 4);
         std::vector<std::uint8_t> codes;
         lzw.Begin(codes, codeSize);
         for (const auto& [index, length] : RunsOf(indices)) {
             lzw.PutRun(index, length);
         }
+        const std::size_t size = lzw.Size();
         lzw.End();
+        ASSERT_EQ(codes.size(), size) << "image " << image;
         ASSERT_EQ(codes, CodesIn(Gif(indices, width, codeSize, Coder::Giflib), codeSize)) << "image " << image;
     }
 }
