@@ -131,7 +131,7 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
 }
 
 // A fresh table is a new generation of chains' ends, and the strings of one symbol are
-// emptied by their rows' lengths alone; the entries of `next` are read only along chains
+// emptied by their rows' lengths alone; the entries of `prefix` are read only along chains
 // that exist, so they are left as they are.
 [[gnu::noinline]] void GifLzw::Reset() {
     if (++generation == 256) {
@@ -237,6 +237,26 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         free = freeCode;
         return false;
     };
+    // From `symbol` alone, `length` copies of it: along its row, where past the longest
+    // string the miss is certain.
+    const auto alone = [&] {
+        std::uint16_t* const row = t.runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
+        int m = row[0];
+        if (length > m) {
+            do {
+                length -= m;
+                *emitted++ = row[m];
+                if (grow()) {
+                    row[++m] = static_cast<std::uint16_t>(free++);
+                } else {
+                    m = 1;
+                }
+            } while (length > m);
+            row[0] = static_cast<std::uint16_t>(m);
+        }
+        code = row[length];
+        from = NoCode;
+    };
     // Before the first index there is no string to go on from; after it, an empty run
     // needs no exception: it walks no step and leaves the string as it was.
     const auto* run = runs.data();
@@ -245,55 +265,53 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         while (run != end && run->second == 0) {
             ++run;
         }
+        if (run == end) {
+            return;
+        }
+        symbol = run->first;
+        length = run->second;
+        alone();
+        ++run;
     }
     for (; run != end; ++run) {
         const auto [index, count] = *run;
         assert(index < clearCode && count >= 0);
-        if (index != symbol) {
+        if (index != symbol) [[likely]] {
             from = code;
             symbol = index;
-            length = 0;
-        }
-        length += count;
-        if (from != NoCode) {
-            const auto head = static_cast<std::size_t>(from) * Symbols + static_cast<std::size_t>(symbol);
-            const std::uint32_t chain = t.chainEnd[head] - stamp;
-            // An end of another generation is none (worked out: which it is, is the data's).
-            const std::uint32_t ours = 0u - static_cast<std::uint32_t>(chain < (1u << 24));
-            const int longest = static_cast<int>((chain >> 12) & ours);
-            if (length <= longest) {
-                // Within the chain, a step an entry (the run is short, or a string of it was
-                // made a step at a time, as a row at a time down a face).
-                code = from;
-                for (int k = 0; k < length; ++k) {
-                    code = t.next[static_cast<std::size_t>(code) * Symbols + static_cast<std::size_t>(symbol)];
-                }
+            length = count;
+        } else {
+            // The same symbol again: the same string goes on.
+            length += count;
+            if (from == NoCode) {
+                alone();
                 continue;
             }
-            const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFF);
-            *emitted++ = static_cast<std::uint16_t>(last);
-            if (grow()) {
-                t.next[static_cast<std::size_t>(last) * Symbols + static_cast<std::size_t>(symbol)] =
-                    static_cast<std::uint16_t>(free);
-                t.chainEnd[head] = stamp | static_cast<std::uint32_t>(longest + 1) << 12 | static_cast<std::uint32_t>(free);
-                ++free;
-            }
-            length -= longest;
-            from = NoCode;
         }
-        std::uint16_t* const row = t.runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
-        int m = row[0];
-        while (length > m) {
-            length -= m;
-            *emitted++ = row[m];
-            if (grow()) {
-                row[++m] = static_cast<std::uint16_t>(free++);
-            } else {
-                m = 1;
+        const std::uint32_t head = static_cast<std::uint32_t>(from) * Symbols + static_cast<std::uint32_t>(symbol);
+        const std::uint32_t chain = t.chainEnd[head] - stamp;
+        // An end of another generation is none (worked out: which it is, is the data's).
+        const std::uint32_t ours = 0u - static_cast<std::uint32_t>(chain < (1u << 24));
+        const int longest = static_cast<int>((chain >> 12) & ours);
+        if (length <= longest) {
+            // Within the chain, back from its end a step a string (the run is short, or a
+            // string of it was made a step at a time, as a row at a time down a face).
+            code = static_cast<int>(chain & 0xFFF);
+            for (int k = length; k < longest; ++k) {
+                code = t.prefix[static_cast<std::size_t>(code)];
             }
+            continue;
         }
-        row[0] = static_cast<std::uint16_t>(m);
-        code = row[length];
+        const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFF);
+        *emitted++ = static_cast<std::uint16_t>(last);
+        if (grow()) {
+            t.prefix[static_cast<std::size_t>(free)] = static_cast<std::uint16_t>(last);
+            // The chain one longer, ending at the new code.
+            t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp | static_cast<std::uint32_t>(free));
+            ++free;
+        }
+        length -= longest;
+        alone();
     }
     current = code;
     base = from;

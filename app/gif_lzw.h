@@ -77,9 +77,9 @@ private:
         // chainEnd[b * Symbols + s]: generation << 24 | m << 12 | the code of b s^m, the
         // longest of b's chain along s; an entry of another generation stands for m = 0.
         std::array<std::uint32_t, MaxCodes * Symbols> chainEnd;
-        // next[b * Symbols + s]: the code of b s, for the codes of the chains that exist
-        // (b of a string of more than one symbol, or of one symbol other than s).
-        std::array<std::uint16_t, MaxCodes * Symbols> next;
+        // prefix[code]: the code of the string less its last symbol, for the codes of the
+        // chains (a chain's strings are walked back from its end).
+        std::array<std::uint16_t, MaxCodes> prefix;
         // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the
         // code of symbol^k for k from 1 to m, and row[0] is m.
         std::array<std::uint16_t, Symbols * MaxCodes> runCode;
