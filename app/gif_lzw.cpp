@@ -214,15 +214,19 @@ void GifLzw::PutRun(std::uint8_t index, int count) {
 //   current = s^r
 // A run that continues the last one's symbol continues its tail.
 void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs) {
+    // The state in unsigned locals, which index the tables as they are; None is NoCode
+    // and NoSymbol.
+    constexpr std::uint32_t None = 0xFFFFFFFFu;
+    static_assert(static_cast<std::uint32_t>(NoCode) == None && static_cast<std::uint32_t>(NoSymbol) == None);
     Tables& t = *tables;
     std::uint16_t* const given = codes.data();
     std::uint16_t* emitted = given + kept;
-    int code = current;
-    int from = base;
-    int symbol = tailSymbol;
-    int length = tail;
+    auto code = static_cast<std::uint32_t>(current);
+    auto from = static_cast<std::uint32_t>(base);
+    auto symbol = static_cast<std::uint32_t>(tailSymbol);
+    auto length = static_cast<std::uint32_t>(tail);
     std::uint32_t stamp = generation << 24;
-    int free = freeCode;
+    auto free = static_cast<std::uint32_t>(freeCode);
     // After a code given at a miss: false when the table was full and starts again, so
     // that the miss makes no entry.
     const auto grow = [&]() -> bool {
@@ -234,14 +238,14 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         Emit(clearCode, 12);
         Reset();
         stamp = generation << 24;
-        free = freeCode;
+        free = static_cast<std::uint32_t>(freeCode);
         return false;
     };
     // From `symbol` alone, `length` copies of it: along its row, where past the longest
     // string the miss is certain.
     const auto alone = [&] {
-        std::uint16_t* const row = t.runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
-        int m = row[0];
+        std::uint16_t* const row = t.runCode.data() + symbol * MaxCodes;
+        std::uint32_t m = row[0];
         if (length > m) {
             do {
                 length -= m;
@@ -255,13 +259,13 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
             row[0] = static_cast<std::uint16_t>(m);
         }
         code = row[length];
-        from = NoCode;
+        from = None;
     };
     // Before the first index there is no string to go on from; after it, an empty run
     // needs no exception: it walks no step and leaves the string as it was.
     const auto* run = runs.data();
     const auto* const end = run + runs.size();
-    if (code == NoCode) {
+    if (code == None) {
         while (run != end && run->second == 0) {
             ++run;
         }
@@ -269,13 +273,14 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
             return;
         }
         symbol = run->first;
-        length = run->second;
+        length = static_cast<std::uint32_t>(run->second);
         alone();
         ++run;
     }
     for (; run != end; ++run) {
-        const auto [index, count] = *run;
-        assert(index < clearCode && count >= 0);
+        const std::uint32_t index = run->first;
+        const auto count = static_cast<std::uint32_t>(run->second);
+        assert(static_cast<int>(index) < clearCode && run->second >= 0);
         if (index != symbol) [[likely]] {
             from = code;
             symbol = index;
@@ -283,41 +288,41 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         } else {
             // The same symbol again: the same string goes on.
             length += count;
-            if (from == NoCode) {
+            if (from == None) {
                 alone();
                 continue;
             }
         }
-        const std::uint32_t head = static_cast<std::uint32_t>(from) * Symbols + static_cast<std::uint32_t>(symbol);
+        const std::uint32_t head = from * Symbols + symbol;
         const std::uint32_t chain = t.chainEnd[head] - stamp;
         // An end of another generation is none (worked out: which it is, is the data's).
         const std::uint32_t ours = 0u - static_cast<std::uint32_t>(chain < (1u << 24));
-        const int longest = static_cast<int>((chain >> 12) & ours);
+        const std::uint32_t longest = (chain >> 12) & ours;
         if (length <= longest) {
             // Within the chain, back from its end a step a string (the run is short, or a
             // string of it was made a step at a time, as a row at a time down a face).
-            code = static_cast<int>(chain & 0xFFF);
-            for (int k = length; k < longest; ++k) {
-                code = t.prefix[static_cast<std::size_t>(code)];
+            code = chain & 0xFFF;
+            for (std::uint32_t k = length; k < longest; ++k) {
+                code = t.prefix[code];
             }
             continue;
         }
-        const int last = longest == 0 ? from : static_cast<int>(chain & 0xFFF);
+        const std::uint32_t last = longest == 0 ? from : chain & 0xFFF;
         *emitted++ = static_cast<std::uint16_t>(last);
         if (grow()) {
-            t.prefix[static_cast<std::size_t>(free)] = static_cast<std::uint16_t>(last);
+            t.prefix[free] = static_cast<std::uint16_t>(last);
             // The chain one longer, ending at the new code.
-            t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp | static_cast<std::uint32_t>(free));
+            t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp | free);
             ++free;
         }
         length -= longest;
         alone();
     }
-    current = code;
-    base = from;
-    tailSymbol = symbol;
-    tail = length;
-    freeCode = free;
+    current = static_cast<int>(code);
+    base = static_cast<int>(from);
+    tailSymbol = static_cast<int>(symbol);
+    tail = static_cast<int>(length);
+    freeCode = static_cast<int>(free);
     kept = static_cast<int>(emitted - given);
 }
 
