@@ -312,7 +312,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         if (grow()) {
             t.prefix[free] = static_cast<std::uint16_t>(last);
             // The chain one longer, ending at the new code.
-            t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp | free);
+            t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp + free);
             ++free;
         }
         length -= longest;

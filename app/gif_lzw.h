@@ -74,15 +74,16 @@ private:
     // The dictionary, as a few tables of fixed size in one block (so that one register
     // reaches them all). Rows of entries are Symbols wide whatever the image's symbols.
     struct Tables {
+        // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the
+        // code of symbol^k for k from 1 to m, and row[0] is m. (First in the block: a
+        // row's address is the block's plus the symbol's offset.)
+        std::array<std::uint16_t, Symbols * MaxCodes> runCode;
         // chainEnd[b * Symbols + s]: generation << 24 | m << 12 | the code of b s^m, the
         // longest of b's chain along s; an entry of another generation stands for m = 0.
         std::array<std::uint32_t, MaxCodes * Symbols> chainEnd;
         // prefix[code]: the code of the string less its last symbol, for the codes of the
         // chains (a chain's strings are walked back from its end).
         std::array<std::uint16_t, MaxCodes> prefix;
-        // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the
-        // code of symbol^k for k from 1 to m, and row[0] is m.
-        std::array<std::uint16_t, Symbols * MaxCodes> runCode;
     };
     std::unique_ptr<Tables> tables;
     // The table's generation, 1 to 255: a fresh table is the next one, and only when they
