@@ -1,10 +1,11 @@
 #pragma once
 
 // The LZW compression of a GIF image's colour indices (the variable-length-code LZW of
-// Welch, 1984, as the GIF89a format adapts it), with the dictionary held as a
-// dense table: the next code of (code, symbol) is one look-up, no hashing, since the
-// table's colours are few. The codes it makes are those giflib's own encoder makes from
-// the same indices: the same code widths, the same clear when the table is full.
+// Welch, 1984, as the GIF89a format adapts it), with the dictionary held in dense
+// tables keyed by (code, symbol), no hashing, since the table's colours are few. The
+// codes it makes are those giflib's own encoder makes from the same indices: the same
+// code widths, the same clear when the table is full. Tested by tests/app/gif_lzw_test.cpp
+// against giflib's encoder.
 //
 // The indices come as runs, since a frame is spans of one colour, and the walk takes a
 // run at once wherever it can. Every string is some string b (or none) followed by k
@@ -15,6 +16,10 @@
 // b s^(m+1), and goes on from s alone: a string of copies of one symbol, whose chain
 // from nothing is s^1 .. s^m' and held apart, by symbol and length, so that each code it
 // gives past there costs no look-up at all. The codes are those of the plain walk.
+//
+// The walk keeps its codes as they are given; they are packed into bytes, eight at a
+// time, when the table starts again or the image ends, since a code's width follows
+// from the free code it was given at.
 
 #include <array>
 #include <cstdint>
