@@ -223,68 +223,6 @@ void FillPairs(Int width, std::int64_t y, const Int* crossings, int n, const Blo
     FillPairs<Int, const BlockRows>(width, 0, crossings, n, row);
 }
 
-// One side of such a polygon: its points from a top one, in one direction round.
-class Chain {
-public:
-    Chain(const Point* points, int count, int top, int step)
-        : points(points), count(count), at(top), step(step) {}
-
-    // The edge that crosses row y, at row y; the rows are asked for in increasing order.
-    EdgeWalk& EdgeAt(std::int64_t y) {
-        // An edge that StartEdge turns down leaves EndRow at or above y: flat, or done.
-        while (edge.EndRow <= y) {
-            const int from = at;
-            at += step;
-            at = at == count ? 0 : (at < 0 ? count - 1 : at);
-            StartEdge(points[from], points[at], y, edge);
-            assert(++taken <= count);
-        }
-        return edge;
-    }
-
-private:
-    const Point* points;
-    int count;
-    int at;
-    int step;
-    [[maybe_unused]] int taken = 0;
-    // EndRow 0, at or above the first row, so that the first call starts the first edge.
-    EdgeWalk edge{};
-};
-
-// Why a polygon monotone in y needs no table of edges: all of its points of least y lie
-// between its last falling and its first rising edge, so from any of them the outline
-// runs forward through flat edges and then the whole rising run, and backward through
-// flat edges and the whole falling run. An edge crosses row y when y is in [ya, yb) of
-// its ends, and along a run those intervals tile [top, bottom) without overlap, so every
-// row of the polygon is crossed by exactly one edge of each run: the general fill sees
-// the same two crossings, sorts them and fills between. A flat edge crosses no row in
-// either. The two runs may cross each other; the span is still from the smaller crossing
-// to the larger. Between two corners the same two edges cross every row, so the rows of
-// such a stretch are filled without asking the sides again.
-template <typename Sink>
-void FillMonotone(std::int64_t width, const Point* points, int count, int top,
-                  std::int64_t firstRow, std::int64_t endRow, Sink& sink) {
-    Chain forward(points, count, top, 1);
-    Chain backward(points, count, top, -1);
-    for (std::int64_t y = firstRow; y < endRow;) {
-        EdgeWalk& a = forward.EdgeAt(y);
-        EdgeWalk& b = backward.EdgeAt(y);
-        const std::int64_t stretchEnd = std::min({a.EndRow, b.EndRow, endRow});
-        for (; y < stretchEnd; ++y) {
-            const std::int64_t left =
-                std::clamp<std::int64_t>(std::min(a.Crossing, b.Crossing), 0, width);
-            const std::int64_t right =
-                std::clamp<std::int64_t>(std::max(a.Crossing, b.Crossing), 0, width);
-            a.Next();
-            b.Next();
-            if (left < right) {
-                sink.Span(y, left, right);
-            }
-        }
-    }
-}
-
 template <typename Int, typename Sink>
 void FillGeneralIn(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
                    std::int64_t endRow, Sink& sink) {
@@ -363,12 +301,7 @@ void FillPolygonWith(const Canvas& canvas, const Point* points, int count, Sink&
     if (firstRow >= endRow) {
         return;
     }
-    if (MonotoneInY(points, count)) {
-        FillMonotone(canvas.Width(), points, count, static_cast<int>(top - points), firstRow,
-                     endRow, sink);
-    } else {
-        FillGeneral(canvas.Width(), points, count, firstRow, endRow, sink);
-    }
+    FillGeneral(canvas.Width(), points, count, firstRow, endRow, sink);
 }
 
 void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {
