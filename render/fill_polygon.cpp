@@ -1,3 +1,5 @@
+// The even-odd fill: an active-edge scanline fill in exact integers.
+
 #include "detail/rasterizer.h"
 #include "detail/wide_int.h"
 
@@ -13,13 +15,10 @@ namespace kyrolane::detail {
 
 namespace {
 
-// An edge's crossing with the current row, stepped one row at a time. The exact
-// crossing is xTop + num / den with num = (y - yTop) (xBottom - xTop); only its ceiling
-// matters, because for an integer x "crossing <= x" is "ceil(crossing) <= x", so the
-// ceilings can be sorted and paired as plain integers. Kept as Crossing = xTop +
-// ceil(num / den) and Rem = ceil(num / den) * den - num in 0..den-1.
-// No default member values: a polygon's table of walks is filled by StartEdge, and
-// initialising all of its slots would cost more than filling a small face.
+// An edge's crossing with the current row, stepped one row at a time: only the ceiling of
+// the exact crossing matters, kept as Crossing and the remainder Rem in 0..Den-1
+// (docs/render.md, "The general fill"). No default member values: StartEdge fills a
+// polygon's table of walks, and initialising all of its slots would cost more.
 struct EdgeWalk {
     std::int64_t FirstRow;
     std::int64_t EndRow;
@@ -66,13 +65,10 @@ bool StartEdge(Point a, Point b, std::int64_t firstRow, EdgeWalk& edge) {
     return true;
 }
 
-// The edges that cross the current row, in the order of their crossings, each part of
-// their steppers in a column of its own, so that a row steps them all a vector register at
-// a time without a branch. Edges, given in the order of their first row, join and leave
-// only on the rows where one starts or ends, so a row costs its own crossings (two, for
-// most rows of a face), not a look at every edge. From one row to the next the crossings
-// seldom pass each other: the order is only checked, and sorted on the rows where two
-// have. Int holds a stepper of the polygon (FillGeneral says which).
+// The active edge table: the edges that cross the current row, in the order of their
+// crossings, each part of their steppers in a column of its own, stepped a vector register
+// at a time; sorted again only on rows where two crossings have passed each other
+// (docs/render.md, "The general fill"). Int holds a stepper (FillGeneral says which).
 template <typename Int>
 class ActiveEdges {
 public:
@@ -243,10 +239,8 @@ void FillGeneralIn(std::int64_t width, const Point* points, int count, std::int6
     }
 }
 
-// An edge's stepper holds its crossings, its height and its remainders below it, and its
-// run a row: in a polygon less than 2^30 across and high, all of them and their sums fit
-// 32 bits, and four or eight such edges step in one vector register. A polygon that
-// reaches further, which only one far off the canvas does, steps in 64 bits.
+// In a polygon less than 2^30 across and high an edge's stepper and its sums fit 32 bits,
+// four to a vector register; one that reaches further (far off the canvas) steps in 64.
 template <typename Sink>
 void FillGeneral(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
                  std::int64_t endRow, Sink& sink) {
