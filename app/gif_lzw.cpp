@@ -4,136 +4,198 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace kyrolane {
 
 namespace {
 
-// Four bytes, least significant first, as the codes are packed.
-[[gnu::always_inline]] inline void StoreWord(std::uint8_t* at, std::uint32_t word) {
+// Eight bytes, least significant first, as the codes are packed.
+[[gnu::always_inline]] inline void StoreBytes(std::uint8_t* at, std::uint64_t word) {
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(at, &word, sizeof word);
     } else {
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 8; ++k) {
             at[k] = static_cast<std::uint8_t>(word >> (8 * k));
         }
     }
 }
 
+// The width of a code given while `free` is the next free code. The decoder widens its
+// reads once it has made the entry that needs the wider code, one code after the coder
+// made it; so a code is as wide as the free code before it needs, from codeSize + 1 bits
+// to 12:
+//   width = codeSize + 1; for each code: emit at width; if (free >= 1 << width) ++width
+constexpr int WidthAt(int free, int codeSize) {
+    return std::min(12, std::max(codeSize + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(free - 1)))));
+}
+
+// The last free code a code of `width` bits is given at.
+constexpr int LastFreeOf(int width) { return width < 12 ? 1 << width : 1 << 12; }
+
+// The bit writer's state between codes: fewer than 8 bits not yet in whole bytes.
+struct Bits {
+    std::uint8_t* at;
+    std::uint64_t held;
+    int count;
+};
+
+// One code at a time (the plain packing; the end of a stretch of one width).
+void PackEach(const std::uint16_t* codes, int count, int width, Bits& bits) {
+    for (int k = 0; k < count; ++k) {
+        bits.held |= static_cast<std::uint64_t>(codes[k]) << bits.count;
+        bits.count += width;
+        StoreBytes(bits.at, bits.held);
+        bits.at += bits.count >> 3;
+        bits.held >>= bits.count & ~7;
+        bits.count &= 7;
+    }
+}
+
+// Eight codes of Width bits are Width whole bytes, so the bits held before them stay as
+// many after: the eight are put together with shifts fixed at compile time, in two
+// words, moved up past the bits held in one shift, and stored whole. The same bytes as
+// PackEach.
+template <int Width>
+void PackEights(const std::uint16_t* codes, int count, Bits& bits) {
+    static_assert(Width >= 3 && Width <= 12);
+    const int n = bits.count;
+    std::uint8_t* at = bits.at;
+    std::uint64_t held = bits.held;
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        [&]<std::size_t... I>(std::index_sequence<I...>) {
+            const auto put = [&]<int Bit>(std::uint64_t code) {
+                if constexpr (Bit < 64) {
+                    low |= code << Bit;
+                    if constexpr (Bit + Width > 64) {
+                        high |= code >> (64 - Bit);
+                    }
+                } else {
+                    high |= code << (Bit - 64);
+                }
+            };
+            (put.template operator()<static_cast<int>(I) * Width>(codes[k + static_cast<int>(I)]), ...);
+        }(std::make_index_sequence<8>{});
+        // Up by the n bits held (0 to 7): the top of `low` goes into `high`, in two shifts
+        // so that n = 0 shifts by no more than 63.
+        high = (high << n) | ((low >> 1) >> (63 - n));
+        low = (low << n) | held;
+        StoreBytes(at, low);
+        StoreBytes(at + 8, high);
+        at += Width;
+        // The n bits past the Width bytes: all that the two words hold beyond them.
+        if constexpr (Width < 8) {
+            held = (low >> (8 * Width)) | (high << (64 - 8 * Width));
+        } else if constexpr (Width == 8) {
+            held = high;
+        } else {
+            held = high >> (8 * Width - 64);
+        }
+    }
+    bits.at = at;
+    bits.held = held;
+    PackEach(codes + k, count - k, Width, bits);
+}
+
+template <std::size_t... W>
+void PackWidth(const std::uint16_t* codes, int count, int width, Bits& bits, std::index_sequence<W...>) {
+    ((width == static_cast<int>(W) + 3 ? PackEights<static_cast<int>(W) + 3>(codes, count, bits) : void()), ...);
+}
+
 } // namespace
 
-GifLzw::GifLzw()
-    : next(static_cast<std::size_t>(MaxCodes) * Symbols), slotOf(MaxCodes), runLength(MaxCodes),
-      runCode(static_cast<std::size_t>(Symbols) * MaxCodes), longestRun(Symbols) {}
+GifLzw::GifLzw() : tables(std::make_unique<Tables>()) {
+    for (int symbol = 0; symbol < Symbols; ++symbol) {
+        tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
+    }
+}
 
 void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
     assert(size >= 2 && size <= MaxCodeSize);
     out = &bytes;
+    started = bytes.size();
     codeSize = size;
     clearCode = 1 << size;
     bits = 0;
     bitCount = 0;
-    pending = 0;
+    kept = 0;
     current = NoCode;
+    base = NoCode;
+    tailSymbol = NoSymbol;
+    tail = 0;
     Reset();
-    Emit(clearCode);
+    Emit(clearCode, codeSize + 1);
 }
 
-// Only the entries that codes were made in are emptied: the codes past the first free one
-// are all unmade.
-void GifLzw::Reset() {
-    for (int code = firstMade; code < freeCode; ++code) {
-        next[slotOf[static_cast<std::size_t>(code)]] = 0;
-        runLength[static_cast<std::size_t>(code)] = 0;
+// A fresh table is a new generation of chains' ends, and the strings of one symbol are
+// emptied by their rows' lengths alone; the entries of `prefix` are read only along chains
+// that exist, so they are left as they are.
+[[gnu::noinline]] void GifLzw::Reset() {
+    if (++generation == 256) {
+        tables->chainEnd.fill(0);
+        generation = 1;
     }
-    // An image before may have had more symbols: its clear and end codes' strings are none.
-    runLength[static_cast<std::size_t>(clearCode)] = 0;
-    runLength[static_cast<std::size_t>(clearCode) + 1] = 0;
-    for (int symbol = 0; symbol < clearCode; ++symbol) {
-        runLength[static_cast<std::size_t>(symbol)] = 1;
-        runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
-        longestRun[static_cast<std::size_t>(symbol)] = 1;
+    for (int symbol = 0; symbol < Symbols; ++symbol) {
+        tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes] = 1;
     }
-    width = codeSize + 1;
     freeCode = clearCode + 2;
-    firstMade = freeCode;
 }
 
-// Codes are packed least significant bit first, and go out four whole bytes at a time
-// (a code is at most 12 bits, so the bits held stay under 44). A code that the next free
-// code no longer fits beside widens the codes after it, as the decoder widens its reads
-// once it has added the entry that this code lets it make.
-void GifLzw::Emit(int code) {
+// Codes are packed least significant bit first; every code stores eight bytes and keeps
+// the whole ones (a code is at most 12 bits and fewer than 8 are held before it).
+void GifLzw::Emit(int code, int codeWidth) {
+    const std::size_t size = out->size();
+    out->resize(size + 8);
     bits |= static_cast<std::uint64_t>(code) << bitCount;
-    bitCount += width;
-    if (bitCount >= 32) {
-        for (int k = 0; k < 4; ++k) {
-            chunk[pending + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(bits >> (8 * k));
-        }
-        pending += 4;
-        if (pending == ChunkSize) {
-            Flush();
-        }
-        bits >>= 32;
-        bitCount -= 32;
-    }
-    if (freeCode >= (1 << width) && width < 12) {
-        ++width;
-    }
+    bitCount += codeWidth;
+    StoreBytes(out->data() + size, bits);
+    out->resize(size + static_cast<std::size_t>(bitCount >> 3));
+    bits >>= bitCount & ~7;
+    bitCount &= 7;
 }
 
-void GifLzw::Flush() {
-    out->insert(out->end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(pending));
-    pending = 0;
+// The kept codes a width at a time: the codes between two widenings have one width.
+[[gnu::noinline]] void GifLzw::Pack(int count) {
+    const std::size_t size = out->size();
+    // Room for 12 bits a code, and the eight or sixteen bytes the last store writes.
+    out->resize(size + static_cast<std::size_t>(count) * 12 / 8 + 24);
+    Bits packed{out->data() + size, bits, bitCount};
+    int free = clearCode + 2;
+    for (int k = 0; k < count;) {
+        const int width = WidthAt(free, codeSize);
+        const int end = std::min(count, k + LastFreeOf(width) - free + 1);
+        PackWidth(codes.data() + k, end - k, width, packed, std::make_index_sequence<10>{});
+        free += end - k;
+        k = end;
+    }
+    bits = packed.held;
+    bitCount = packed.count;
+    out->resize(static_cast<std::size_t>(packed.at - out->data()));
 }
 
-// The plain loop this is:
+// The plain loop the runs stand for:
 //   for s in indices: if (current, s) in table: current = table[current, s]
 //                     else: emit current; add (current, s); current = s
 // with a clear code and a fresh table when the 12-bit codes run out.
 void GifLzw::Put(std::span<const std::uint8_t> indices) {
-    std::size_t k = 0;
-    if (current == NoCode && !indices.empty()) {
-        current = indices[0];
-        k = 1;
-    }
-    std::uint16_t* table = next.data();
-    int code = current;
-    for (; k < indices.size(); ++k) {
-        const int symbol = indices[k];
-        assert(symbol < clearCode);
-        const std::uint32_t slot = static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol);
-        const int found = table[slot];
-        if (found != 0) {
-            code = found;
-            continue;
+    std::array<std::pair<std::uint8_t, std::int32_t>, 256> runs;
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < indices.size();) {
+        std::size_t end = k + 1;
+        while (end < indices.size() && indices[end] == indices[k]) {
+            ++end;
         }
-        current = code;
-        Miss(slot, symbol);
-        code = current;
-    }
-    current = code;
-}
-
-void GifLzw::Miss(std::uint32_t slot, int symbol) {
-    Emit(current);
-    if (freeCode >= MaxCodes - 1) {
-        Emit(clearCode);
-        Reset();
-    } else {
-        const auto made = static_cast<std::uint16_t>(freeCode++);
-        next[slot] = made;
-        slotOf[made] = slot;
-        // A miss from symbol^k can only be at the longest run of symbol.
-        const std::size_t k = runLength[static_cast<std::size_t>(current)];
-        if (k != 0 && k == longestRun[static_cast<std::size_t>(symbol)] &&
-            current == runCode[static_cast<std::size_t>(symbol) * MaxCodes + k]) {
-            runLength[made] = static_cast<std::uint16_t>(k + 1);
-            runCode[static_cast<std::size_t>(symbol) * MaxCodes + k + 1] = made;
-            longestRun[static_cast<std::size_t>(symbol)] = static_cast<std::uint16_t>(k + 1);
+        runs[count++] = {indices[k], static_cast<std::int32_t>(end - k)};
+        if (count == runs.size()) {
+            PutRuns(std::span(runs.data(), count));
+            count = 0;
         }
+        k = end;
     }
-    current = symbol;
+    PutRuns(std::span(runs.data(), count));
 }
 
 void GifLzw::PutRun(std::uint8_t index, int count) {
@@ -141,112 +203,160 @@ void GifLzw::PutRun(std::uint8_t index, int count) {
     PutRuns(std::span(&run, 1));
 }
 
-// A string of copies of the run's symbol steps along the run's strings at once; any other
-// walks entry by entry, and becomes such a string again only after a miss (the walk
-// goes on from the symbol alone), so the step at once is tried there. The coder's state
-// is held in locals through the runs, and written back only where the table starts again
-// or a chunk of bytes goes out.
+// The coder's state is held in locals through the runs, and written back at the end.
+// A run of s from the string b goes on from its chain's end, or stops within the chain:
+//   (m, end) = chainEnd[b, s]
+//   if (r <= m) { current = b s^r; return }
+//   emit end; make end s, the chain's new end; r -= m
+// and then from s alone, whose chain is the row of s (where the miss is certain):
+//   m = row[0]
+//   while (r > m) { emit s^m; make s^(m+1); r -= m; ++m }
+//   current = s^r
+// A run that continues the last one's symbol continues its tail.
 void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs) {
-    std::uint16_t* const table = next.data();
-    std::uint16_t* const lengths = runLength.data();
-    std::uint16_t* const longestRuns = longestRun.data();
-    std::uint32_t* const slots = slotOf.data();
-    int code = current;
-    std::uint64_t held = bits;
-    int heldCount = bitCount;
-    int codeWidth = width;
-    int free = freeCode;
-    // The low four bytes held are stored at every code, and kept (pending moves on) only
-    // once 32 bits are there: whether they are is the data's, so no branch decides it.
-    const auto emit = [&](int value) {
-        held |= static_cast<std::uint64_t>(value) << heldCount;
-        heldCount += codeWidth;
-        StoreWord(chunk.data() + pending, static_cast<std::uint32_t>(held));
-        const int whole = heldCount >> 5; // 1 with 32 bits or more held (at most 43)
-        pending += static_cast<std::size_t>(4 * whole);
-        held >>= 32 * whole;
-        heldCount -= 32 * whole;
-        if (pending == ChunkSize) {
-            Flush();
+    // The state in unsigned locals, which index the tables as they are; None is NoCode
+    // and NoSymbol.
+    constexpr std::uint32_t None = 0xFFFFFFFFu;
+    static_assert(static_cast<std::uint32_t>(NoCode) == None && static_cast<std::uint32_t>(NoSymbol) == None);
+    Tables& t = *tables;
+    std::uint16_t* const given = codes.data();
+    std::uint16_t* emitted = given + kept;
+    auto code = static_cast<std::uint32_t>(current);
+    auto from = static_cast<std::uint32_t>(base);
+    auto symbol = static_cast<std::uint32_t>(tailSymbol);
+    auto length = static_cast<std::uint32_t>(tail);
+    std::uint32_t stamp = generation << 24;
+    auto free = static_cast<std::uint32_t>(freeCode);
+    // After a code given at a miss: false when the table was full and starts again, so
+    // that the miss makes no entry.
+    const auto grow = [&]() -> bool {
+        if (free < FullAt) [[likely]] {
+            return true;
         }
-        if (free >= (1 << codeWidth) && codeWidth < 12) {
-            ++codeWidth;
-        }
+        Pack(static_cast<int>(emitted - given));
+        emitted = given;
+        Emit(clearCode, 12);
+        Reset();
+        stamp = generation << 24;
+        free = static_cast<std::uint32_t>(freeCode);
+        return false;
     };
-    for (const auto& [index, length] : runs) {
-        assert(index < clearCode && length >= 0);
-        const int symbol = index;
-        int count = length;
-        std::uint16_t* const run = runCode.data() + static_cast<std::size_t>(symbol) * MaxCodes;
-        const std::uint16_t* const after = table + symbol;
-        if (code == NoCode && count > 0) {
-            code = symbol;
-            --count;
+    // From `symbol` alone, `length` copies of it: along its row, where past the longest
+    // string the miss is certain.
+    const auto alone = [&] {
+        std::uint16_t* const row = t.runCode.data() + symbol * MaxCodes;
+        std::uint32_t m = row[0];
+        if (length > m) {
+            do {
+                length -= m;
+                *emitted++ = row[m];
+                if (grow()) {
+                    row[++m] = static_cast<std::uint16_t>(free++);
+                } else {
+                    m = 1;
+                }
+            } while (length > m);
+            row[0] = static_cast<std::uint16_t>(m);
         }
-        while (count > 0) {
-            const int k = lengths[code];
-            const int longest = longestRuns[symbol];
-            if (k != 0 && k < longest && code == run[k]) {
-                const int steps = std::min(count, longest - k);
-                code = run[k + steps];
-                count -= steps;
-                if (count == 0) {
-                    break;
-                }
-            }
-            int found = after[static_cast<std::size_t>(code) * Symbols];
-            while (found != 0) {
-                code = found;
-                if (--count == 0) {
-                    break;
-                }
-                found = after[static_cast<std::size_t>(code) * Symbols];
-            }
-            if (count == 0) {
-                break;
-            }
-            // A miss: the code goes out, and its string and the symbol become an entry.
-            emit(code);
-            if (free >= MaxCodes - 1) {
-                emit(clearCode);
-                freeCode = free;
-                Reset();
-                free = freeCode;
-                codeWidth = width;
-            } else {
-                const auto made = static_cast<std::uint16_t>(free++);
-                const std::uint32_t slot = static_cast<std::uint32_t>(code) * Symbols + static_cast<std::uint32_t>(symbol);
-                table[slot] = made;
-                slots[made] = slot;
-                // A miss from symbol^k can only be at the longest run of symbol.
-                const int had = lengths[code];
-                if (had != 0 && had == longestRuns[symbol] && code == run[had]) {
-                    lengths[made] = static_cast<std::uint16_t>(had + 1);
-                    run[had + 1] = made;
-                    longestRuns[symbol] = static_cast<std::uint16_t>(had + 1);
-                }
-            }
-            code = symbol;
-            --count;
+        code = row[length];
+        from = None;
+    };
+    // Before the first index there is no string to go on from; after it, an empty run
+    // needs no exception: it walks no step and leaves the string as it was.
+    const auto* run = runs.data();
+    const auto* const end = run + runs.size();
+    if (code == None) {
+        while (run != end && run->second == 0) {
+            ++run;
         }
+        if (run == end) {
+            return;
+        }
+        symbol = run->first;
+        length = static_cast<std::uint32_t>(run->second);
+        alone();
+        ++run;
     }
-    current = code;
-    bits = held;
-    bitCount = heldCount;
-    width = codeWidth;
-    freeCode = free;
+    for (; run != end; ++run) {
+        const std::uint32_t index = run->first;
+        const auto count = static_cast<std::uint32_t>(run->second);
+        assert(static_cast<int>(index) < clearCode && run->second >= 0);
+        if (index != symbol) [[likely]] {
+            from = code;
+            symbol = index;
+            length = count;
+        } else {
+            // The same symbol again: the same string goes on.
+            length += count;
+            if (from == None) {
+                alone();
+                continue;
+            }
+        }
+        const std::uint32_t head = from * Symbols + symbol;
+        const std::uint32_t chain = t.chainEnd[head] - stamp;
+        // An end of another generation is none (worked out: which it is, is the data's).
+        const std::uint32_t ours = 0u - static_cast<std::uint32_t>(chain < (1u << 24));
+        const std::uint32_t longest = (chain >> 12) & ours;
+        if (length <= longest) {
+            // Within the chain, back from its end a step a string (the run is short, or a
+            // string of it was made a step at a time, as a row at a time down a face).
+            code = chain & 0xFFF;
+            for (std::uint32_t k = length; k < longest; ++k) {
+                code = t.prefix[code];
+            }
+            continue;
+        }
+        const std::uint32_t last = longest == 0 ? from : chain & 0xFFF;
+        *emitted++ = static_cast<std::uint16_t>(last);
+        if (grow()) {
+            t.prefix[free] = static_cast<std::uint16_t>(last);
+            // The chain one longer, ending at the new code.
+            t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp + free);
+            ++free;
+        }
+        length -= longest;
+        alone();
+    }
+    current = static_cast<int>(code);
+    base = static_cast<int>(from);
+    tailSymbol = static_cast<int>(symbol);
+    tail = static_cast<int>(length);
+    freeCode = static_cast<int>(free);
+    kept = static_cast<int>(emitted - given);
+}
+
+std::size_t GifLzw::Size() const {
+    assert(out != nullptr);
+    std::size_t total = static_cast<std::size_t>(bitCount);
+    int free = clearCode + 2;
+    for (int k = 0; k < kept;) {
+        const int width = WidthAt(free, codeSize);
+        const int end = std::min(kept, k + LastFreeOf(width) - free + 1);
+        total += static_cast<std::size_t>(end - k) * static_cast<std::size_t>(width);
+        free += end - k;
+        k = end;
+    }
+    assert(free == freeCode);
+    if (current != NoCode) {
+        total += static_cast<std::size_t>(WidthAt(freeCode, codeSize));
+    }
+    total += static_cast<std::size_t>(WidthAt(current != NoCode ? freeCode + 1 : freeCode, codeSize));
+    return out->size() - started + (total + 7) / 8;
 }
 
 void GifLzw::End() {
     assert(out != nullptr);
+    Pack(kept);
+    kept = 0;
+    // The last code is given at the free code as any other, and the end code after it
+    // as if that had made an entry.
     if (current != NoCode) {
-        Emit(current);
+        Emit(current, WidthAt(freeCode, codeSize));
     }
-    Emit(clearCode + 1);
-    Flush();
-    for (; bitCount > 0; bitCount -= 8) {
+    Emit(clearCode + 1, WidthAt(current != NoCode ? freeCode + 1 : freeCode, codeSize));
+    if (bitCount > 0) {
         out->push_back(static_cast<std::uint8_t>(bits));
-        bits >>= 8;
     }
     bits = 0;
     bitCount = 0;

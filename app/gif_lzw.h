@@ -1,19 +1,29 @@
 #pragma once
 
 // The LZW compression of a GIF image's colour indices (the variable-length-code LZW of
-// Welch, 1984, as the GIF89a format adapts it), with the dictionary held as a
-// dense table: the next code of (code, symbol) is one look-up, no hashing, since the
-// table's colours are few. The codes it makes are those giflib's own encoder makes from
-// the same indices: the same code widths, the same clear when the table is full.
+// Welch, 1984, as the GIF89a format adapts it), with the dictionary held in dense
+// tables keyed by (code, symbol), no hashing, since the table's colours are few. The
+// codes it makes are those giflib's own encoder makes from the same indices: the same
+// code widths, the same clear when the table is full. Tested by tests/app/gif_lzw_test.cpp
+// against giflib's encoder.
 //
-// The indices come as runs, since a frame is spans of one colour. Within a run of s the
-// only strings the walk can reach from a string of k copies of s are more copies of s,
-// and those that exist are s^1 .. s^m for one m, made in that order; so a run of r
-// steps the walk from s^k to s^(k+r) at once while k + r <= m, and only past m does it
-// give a code, as the plain walk would at the same place.
+// The indices come as runs, since a frame is spans of one colour, and the walk takes a
+// run at once wherever it can. Every string is some string b (or none) followed by k
+// copies of one symbol s, and from b the strings b s^1 .. b s^m that exist are made in
+// that order, each at a miss at the one before; so the table keeps, beside each entry
+// (b, s), the last of them and m (the chain's end). A run of r copies of s after b goes
+// to b s^(k+r) at once if that exists, and otherwise to b s^m, gives its code, makes
+// b s^(m+1), and goes on from s alone: a string of copies of one symbol, whose chain
+// from nothing is s^1 .. s^m' and held apart, by symbol and length, so that each code it
+// gives past there costs no look-up at all. The codes are those of the plain walk.
+//
+// The walk keeps its codes as they are given; they are packed into bytes, eight at a
+// time, when the table starts again or the image ends, since a code's width follows
+// from the free code it was given at.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -39,45 +49,69 @@ public:
     void PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs);
     // The last code, the end-of-information code and the last partial byte.
     void End();
+    // The bytes of the image's codes, from Begin on, that End would leave in `out`, worked
+    // out without packing the codes kept: cheaper than End, for a caller that compresses
+    // two forms of an image and keeps the smaller. A form it drops needs no End: the
+    // next Begin starts afresh.
+    [[nodiscard]] std::size_t Size() const;
 
 private:
     // The table's rows have room for the widest indices whatever the image's own.
     static constexpr int Symbols = 1 << MaxCodeSize;
     static constexpr int MaxCodes = 4096; // 12-bit codes
+    // The code the table is full at: giflib clears it there rather than make code 4095.
+    static constexpr int FullAt = MaxCodes - 1;
     static constexpr int NoCode = -1;
+    static constexpr int NoSymbol = -1;
+    // The codes of a table's generation are kept as they are given, and packed into
+    // bytes when the table starts again or the image ends: a code's width follows from
+    // the free code it was given at alone, so the walk keeps no bits. A generation gives
+    // at most one code a free code, and a little room is left past that.
+    static constexpr std::size_t CodeRoom = MaxCodes + 16;
 
-    void Emit(int code);
-    void Flush();
+    // One code of `codeWidth` bits, straight into the bytes.
+    void Emit(int code, int codeWidth);
+    // The first `count` codes kept into the bytes: the generation's, the first given at
+    // its first free code and each one after at the next.
+    void Pack(int count);
     void Reset();
-    // A code for `code`'s string followed by `symbol`, which the table lacks; `code` is
-    // given out and the walk goes on from `symbol`.
-    void Miss(std::uint32_t slot, int symbol);
 
-    // next[code * Symbols + symbol]: the code of code's string followed by symbol, or 0.
-    std::vector<std::uint16_t> next;
-    // slotOf[code]: the slot of `next` that holds `code`, for codes firstMade up to
-    // freeCode, to empty them when the table starts again.
-    std::vector<std::uint32_t> slotOf;
-    // A run's strings: runLength[code] is k where code's string is k copies of one
-    // symbol, else 0; runCode[symbol * MaxCodes + k] is the code of symbol^k, for k up to
-    // longestRun[symbol].
-    std::vector<std::uint16_t> runLength;
-    std::vector<std::uint16_t> runCode;
-    std::vector<std::uint16_t> longestRun;
+    // The dictionary, as a few tables of fixed size in one block (so that one register
+    // reaches them all). Rows of entries are Symbols wide whatever the image's symbols.
+    struct Tables {
+        // The strings of copies of one symbol, a row of MaxCodes a symbol: row[k] is the
+        // code of symbol^k for k from 1 to m, and row[0] is m. (First in the block: a
+        // row's address is the block's plus the symbol's offset.)
+        std::array<std::uint16_t, Symbols * MaxCodes> runCode;
+        // chainEnd[b * Symbols + s]: generation << 24 | m << 12 | the code of b s^m, the
+        // longest of b's chain along s; an entry of another generation stands for m = 0.
+        std::array<std::uint32_t, MaxCodes * Symbols> chainEnd;
+        // prefix[code]: the code of the string less its last symbol, for the codes of the
+        // chains (a chain's strings are walked back from its end).
+        std::array<std::uint16_t, MaxCodes> prefix;
+    };
+    std::unique_ptr<Tables> tables;
+    // The table's generation, 1 to 255: a fresh table is the next one, and only when they
+    // run out are the chains' ends emptied.
+    std::uint32_t generation = 0;
     std::vector<std::uint8_t>* out = nullptr;
+    // The size of `out` at Begin.
+    std::size_t started = 0;
+    // Bits of codes not yet stored in whole bytes (fewer than 8 between codes).
     std::uint64_t bits = 0;
     int bitCount = 0;
     int codeSize = MaxCodeSize;
     int clearCode = 1 << MaxCodeSize;
-    int width = MaxCodeSize + 1;
     int freeCode = clearCode + 2;
-    int firstMade = freeCode;
+    // The current string, and what it is made of: the string `base` (NoCode for none)
+    // followed by `tail` copies of `tailSymbol`.
     int current = NoCode;
-    // Whole bytes of codes not yet appended to `out`, appended a chunk at a time (whole
-    // words of four, so that a word always has room).
-    static constexpr std::size_t ChunkSize = 256;
-    std::array<std::uint8_t, ChunkSize> chunk{};
-    std::size_t pending = 0;
+    int base = NoCode;
+    int tailSymbol = NoSymbol;
+    int tail = 0;
+    // The codes of this generation not yet packed.
+    std::array<std::uint16_t, CodeRoom> codes{};
+    int kept = 0;
 };
 
 } // namespace kyrolane

@@ -116,8 +116,15 @@ constexpr BitPlaces Places;
     int count = 1;
     int x = 1;
     for (; width - x >= 16; x += 16) {
-        count = StoreStarts(StartsEight(now, before, x), x, starts, count);
-        count = StoreStarts(StartsEight(now, before, x + 8), x + 8, starts, count);
+        const unsigned low = StartsEight(now, before, x);
+        const unsigned high = StartsEight(now, before, x + 8);
+        // Within a face that keeps its colour no column starts a stretch, and 16 such
+        // columns are common enough that skipping their stores pays for the branch.
+        if ((low | high) == 0) {
+            continue;
+        }
+        count = StoreStarts(low, x, starts, count);
+        count = StoreStarts(high, x + 8, starts, count);
     }
     if (width - x >= 8) {
         count = StoreStarts(StartsEight(now, before, x), x, starts, count);

@@ -246,7 +246,51 @@ int CutStarts(const int*& list, int shift, int length, int boxWidth, int* begins
     return count;
 }
 
+// The smallest code size that holds `largestIndex`.
+int CodeSizeFor(int largestIndex) {
+    int codeSize = 2; // the format's smallest
+    while ((1 << codeSize) <= largestIndex) {
+        ++codeSize;
+    }
+    return codeSize;
+}
+
+// The runs shorter than four pixels, which cost a code each however the table stands.
+std::int64_t ShortRuns(std::span<const Run> runs) {
+    std::int64_t count = 0;
+    for (const Run& run : runs) {
+        count += run.second < 4 ? 1 : 0;
+    }
+    return count;
+}
+
 } // namespace
+
+// How many bytes the transparent form's codes are expected to take beyond the opaque
+// form's (negative where they are expected to take fewer), in hundredths of a byte: a
+// least-squares fit, over the frames of the 25 solids' full turns, of the difference
+// the coder made, to counts that the runs give at once. Each run costs about a code and
+// each short one less; a transparent run of n pixels saves about the codes that n
+// pixels of faces' colours need beyond their runs; one more bit of code size costs
+// about twelve bytes. On those turns it is within EstimateMargin of a tie on a third of
+// the frames, which are compressed both ways, and picks the larger form on one in 25 of
+// the rest, at 40 bytes a file (none more than 205).
+std::int64_t GifWriter::TransparentExtra(std::span<const Run> opaque, std::span<const Run> clear,
+                                         int clearCodeSize, const Rect& rect) const {
+    std::int64_t transparentRuns = 0;
+    std::int64_t transparentPixels = 0;
+    for (const Run& run : clear) {
+        const bool transparent = run.first == Transparent;
+        transparentRuns += transparent ? 1 : 0;
+        transparentPixels += transparent ? run.second : 0;
+    }
+    const auto runs = static_cast<std::int64_t>(clear.size()) - static_cast<std::int64_t>(opaque.size());
+    const std::int64_t shortRuns = ShortRuns(clear) - ShortRuns(opaque);
+    const int wider = clearCodeSize - CodeSizeFor(LargestIn(opaqueColours));
+    const std::int64_t area = std::int64_t{rect.Width} * rect.Height;
+    return 116 * runs - 45 * shortRuns + 39 * transparentRuns - transparentPixels * 18 / 100 +
+           1200 * wider + area * 36 / 1000;
+}
 
 // Faces are spans of one colour, so the table is searched only where the colour changes:
 // a row is cut in one pass into stretches at the places where a pixel differs from its
@@ -367,10 +411,7 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
 
 void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs,
                          int largestIndex, std::vector<std::uint8_t>& out) {
-    int codeSize = 2; // the format's smallest
-    while ((1 << codeSize) <= largestIndex) {
-        ++codeSize;
-    }
+    const int codeSize = CodeSizeFor(largestIndex);
     out.clear();
     out.push_back(static_cast<std::uint8_t>(codeSize));
     lzw.Begin(out, codeSize);
@@ -443,20 +484,28 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
             clear.size() < opaque.size() &&
             std::any_of(clear.begin(), clear.end(),
                         [](const auto& run) { return run.first == Transparent; });
-        Compress(opaque, LargestIn(opaqueColours), opaqueCodes);
         // Transparent takes the first index that none of the form's colours has: one this
         // rectangle leaves out, when there is one, keeps the codes as short as the
         // colours' own; otherwise the first past the colours, this frame's new ones too.
         const int transparent = std::countr_one(clearColours);
-        if (anyTransparent) {
+        const int clearLargest = std::max(LargestIn(clearColours), transparent);
+        // The form to keep, from the estimate where it is sure, else from both compressed.
+        const std::int64_t extra =
+            anyTransparent ? TransparentExtra(opaque, clear, CodeSizeFor(clearLargest), rect) : 0;
+        const bool tryOpaque = !anyTransparent || extra > -EstimateMargin;
+        const bool tryClear = anyTransparent && extra < EstimateMargin;
+        if (tryOpaque) {
+            Compress(opaque, LargestIn(opaqueColours), opaqueCodes);
+        }
+        if (tryClear) {
             for (auto& run : clear) {
                 if (run.first == Transparent) {
                     run.first = static_cast<std::uint8_t>(transparent);
                 }
             }
-            Compress(clear, std::max(LargestIn(clearColours), transparent), clearCodes);
+            Compress(clear, clearLargest, clearCodes);
         }
-        if (anyTransparent && clearCodes.size() < opaqueCodes.size()) {
+        if (tryClear && (!tryOpaque || clearCodes.size() < opaqueCodes.size())) {
             PutImage(rect, transparent, clearCodes);
             largestIndex = std::max(largestIndex, transparent);
         } else {

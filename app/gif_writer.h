@@ -51,7 +51,9 @@ public:
     // One frame: `rows` holds `height` rows of `width` 0xFFRRGGBB pixels. The first
     // frame is stored whole; each later one only as the rectangle where it differs from
     // the frame before, left over it, in whichever of two forms compresses smaller: every
-    // pixel as its colour, or unchanged pixels transparent where that makes fewer runs.
+    // pixel as its colour, or unchanged pixels transparent where that makes fewer runs
+    // (the smaller as an estimate from the runs tells it, and found by compressing both
+    // where the estimate is close).
     // Throws Error
     // (invalid colour) for a pixel whose colour is not one of GifColours(); the writer
     // takes no more frames then.
@@ -80,6 +82,11 @@ private:
     struct Stretch;
     void FindRuns(std::span<const std::uint32_t* const> rows, const Rect& rect, bool first,
                   const PixelBox* box);
+    std::int64_t TransparentExtra(std::span<const std::pair<std::uint8_t, std::int32_t>> opaque,
+                                  std::span<const std::pair<std::uint8_t, std::int32_t>> clear,
+                                  int clearCodeSize, const Rect& rect) const;
+    // Within this many hundredths of a byte of a tie the estimate is not trusted.
+    static constexpr std::int64_t EstimateMargin = 5000;
     void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
                   std::vector<std::uint8_t>& out);
     void PutImage(const Rect& rect, int transparent, const std::vector<std::uint8_t>& image);

@@ -74,11 +74,8 @@ public:
     }
 
     // The listed faces, face by face in the order drawn, on rows firstRow..endRow-1 and in
-    // columns left..end-1, over rows that hold what lies beneath them, which
-    // beneath(y, from, to, out) puts in columns from..to-1 of row y, out on: rowOf(y) gives
-    // where column left of row y goes. When the faces are few, columns that they are sure
-    // to cover are not asked for, and spans that later faces cover are not laid (see
-    // HideCovered). The faces stay listed.
+    // columns left..end-1, over what beneath(y, from, to, out) puts in columns from..to-1 of
+    // row y, out on; rowOf(y) gives where column left of row y goes. The faces stay listed.
     template <typename RowOf, typename Beneath>
     void Lay(int firstRow, int endRow, int left, int end, RowOf&& rowOf, Beneath&& beneath) {
         assert(0 <= firstRow && endRow <= height && 0 <= left && end <= width);
@@ -149,12 +146,9 @@ public:
     }
 
 private:
-    // The listed faces looked at from the front, on rows firstRow..endRow-1. Each row keeps
-    // in covered the one piece that the spans looked at so far cover: a span that meets it
-    // joins it; of two apart, the longer is kept. A span inside the piece does not show, as
-    // faces drawn after it cover it, and is made empty where it begins, so that it writes
-    // nothing and reaches no column it did not. What is left in covered is what all the
-    // faces cover, which needs nothing beneath it.
+    // The listed faces looked at from the front, on rows firstRow..endRow-1: a span inside
+    // the one piece a row that later faces cover is made empty, and what is left in covered
+    // needs nothing beneath it (docs/render.md, "The deferred bitmap").
     void HideCovered(int firstRow, int endRow) {
         std::fill(covered.begin() + firstRow, covered.begin() + endRow, ColumnSpan{0, 0});
         for (int index = count - 1; index >= 0; --index) {

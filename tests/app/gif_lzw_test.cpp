@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace kyrolane {
@@ -22,12 +24,45 @@ int Append(GifFileType* file, const GifByteType* data, int length) {
     return length;
 }
 
-enum class Coder { Giflib, OneByOne, Runs };
+// Split: each run cut at seeded places into pieces, empty ones among them, given a few
+// at a time, so that runs of one index follow each other, within a call and across calls.
+enum class Coder { Giflib, OneByOne, Runs, Split };
+
+using Run = std::pair<std::uint8_t, std::int32_t>;
+
+std::vector<Run> RunsOf(const std::vector<std::uint8_t>& indices) {
+    std::vector<Run> runs;
+    for (std::size_t k = 0; k < indices.size();) {
+        std::size_t end = k;
+        while (end < indices.size() && indices[end] == indices[k]) {
+            ++end;
+        }
+        runs.emplace_back(indices[k], static_cast<std::int32_t>(end - k));
+        k = end;
+    }
+    return runs;
+}
+
+void PutSplit(GifLzw& lzw, const std::vector<std::uint8_t>& indices) {
+    std::mt19937 random(7);
+    std::vector<Run> pieces;
+    for (const auto& [index, length] : RunsOf(indices)) {
+        for (std::int32_t left = length; left > 0;) {
+            const auto piece = std::min<std::int32_t>(left, static_cast<std::int32_t>(random() % 5));
+            pieces.emplace_back(index, piece);
+            left -= piece;
+        }
+    }
+    for (std::size_t k = 0; k < pieces.size(); k += 3) {
+        lzw.PutRuns(std::span(pieces).subspan(k, std::min<std::size_t>(3, pieces.size() - k)));
+    }
+}
 
 // A one-image GIF of `indices` as `width` columns, with a table of 2^codeSize colours,
-// compressed by `coder`.
+// compressed by `coder` (whose coder has compressed `before` first, at `beforeSize`).
 std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int width, int codeSize,
-                              Coder coder) {
+                              Coder coder, const std::vector<std::uint8_t>& before = {},
+                              int beforeSize = 0) {
     const int Colours = 1 << codeSize;
     std::vector<std::uint8_t> bytes;
     int error = 0;
@@ -46,20 +81,25 @@ std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int widt
     } else {
         std::vector<std::uint8_t> codes;
         GifLzw lzw;
+        if (!before.empty()) {
+            lzw.Begin(codes, beforeSize);
+            lzw.Put(before);
+            lzw.End();
+            codes.clear();
+        }
         lzw.Begin(codes, codeSize);
         if (coder == Coder::OneByOne) {
             lzw.Put(indices);
-        } else {
-            for (std::size_t k = 0; k < indices.size();) {
-                std::size_t end = k;
-                while (end < indices.size() && indices[end] == indices[k]) {
-                    ++end;
-                }
-                lzw.PutRun(indices[k], static_cast<int>(end - k));
-                k = end;
+        } else if (coder == Coder::Runs) {
+            for (const auto& [index, length] : RunsOf(indices)) {
+                lzw.PutRun(index, length);
             }
+        } else {
+            PutSplit(lzw, indices);
         }
+        const std::size_t size = lzw.Size();
         lzw.End();
+        EXPECT_EQ(codes.size(), size) << "the size told before End";
         GifByteType block[256];
         for (std::size_t at = 0; at < codes.size(); at += 255) {
             const std::size_t length = std::min<std::size_t>(255, codes.size() - at);
@@ -125,6 +165,59 @@ TEST(GifLzw, GivesGiflibsOwnCodesOneByOneAndAsRuns) {
         const std::vector<std::uint8_t> expected = Gif(c.indices, c.width, c.codeSize, Coder::Giflib);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::OneByOne), expected);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::Runs), expected);
+        EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::Split), expected);
+    }
+}
+
+// The coder is kept from image to image: what an image before made, with fewer or more
+// symbols and a table that filled, leaves nothing behind.
+TEST(GifLzw, AnImageAfterAnotherGivesItsOwnCodes) {
+    for (const int beforeSize : {2, 5}) {
+        const std::vector<std::uint8_t> before = Runs(8, 200 * 100, 3, 1 << beforeSize);
+        for (const int codeSize : {2, 3, 5}) {
+            SCOPED_TRACE(testing::Message() << "code size " << beforeSize << ", then " << codeSize);
+            const std::vector<std::uint8_t> indices = Runs(9, 300 * 100, 20, 1 << codeSize);
+            EXPECT_EQ(Gif(indices, 300, codeSize, Coder::Runs, before, beforeSize),
+                      Gif(indices, 300, codeSize, Coder::Giflib));
+        }
+    }
+}
+
+// The codes of the one image in a GIF that Gif() made: after the header, the screen, its
+// table, the image's descriptor and its minimum code size, in sub-blocks.
+std::vector<std::uint8_t> CodesIn(const std::vector<std::uint8_t>& gif, int codeSize) {
+    std::vector<std::uint8_t> codes;
+    for (std::size_t at = 13 + 3 * (std::size_t{1} << codeSize) + 10 + 1; gif[at] != 0; at += gif[at] + 1) {
+        codes.insert(codes.end(), gif.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                     gif.begin() + static_cast<std::ptrdiff_t>(at) + 1 + gif[at]);
+    }
+    return codes;
+}
+
+// Hundreds of images through one coder, as a recording's frames go: each gives giflib's
+// codes however many tables came before it, and Size() tells their bytes before End. A large image of many colours comes back
+// after hundreds of small ones of few, so that what the first one made and nothing
+// since overwrote is met again.
+TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
+    GifLzw lzw;
+    const std::vector<std::uint8_t> large = Runs(10, 120 * 40, 4, 32);
+    for (int image = 0; image < 600; ++image) {
+        const bool isLarge = image % 300 == 0;
+        const int codeSize = isLarge ? 5 : 2;
+        // Small ones of every length up to 200 end at every free code up to 200, the
+        // widenings among them.
+        const int width = isLarge ? 120 : 1 + image % 200;
+        const std::vector<std::uint8_t> indices =
+            isLarge ? large : Runs(static_cast<std::uint32_t>(100 + image), width, 1 + image % 3, 4);
+        std::vector<std::uint8_t> codes;
+        lzw.Begin(codes, codeSize);
+        for (const auto& [index, length] : RunsOf(indices)) {
+            lzw.PutRun(index, length);
+        }
+        const std::size_t size = lzw.Size();
+        lzw.End();
+        ASSERT_EQ(codes.size(), size) << "image " << image;
+        ASSERT_EQ(codes, CodesIn(Gif(indices, width, codeSize, Coder::Giflib), codeSize)) << "image " << image;
     }
 }
 

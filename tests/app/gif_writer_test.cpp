@@ -146,6 +146,34 @@ std::vector<int> CodeSizes(const std::vector<std::uint8_t>& bytes) {
     return sizes;
 }
 
+// Which form a rectangle is stored in, where one is far the smaller: stripes of every
+// colour, one pixel wide, unchanged but for the four corners, are stored transparent
+// (the rows between are one run then); one colour over them all is stored opaque, its
+// few unchanged pixels (the stripes of that colour) lying within its one run.
+TEST(GifWriter, TransparencyWhereItPaysAndOnlyThere) {
+    constexpr int Wide = 160;
+    constexpr int High = 60;
+    Picture stripes(Wide * High);
+    for (std::size_t i = 0; i < stripes.size(); ++i) {
+        stripes[i] = i % 17 == 16 ? Background : Palette(static_cast<int>(i % 17));
+    }
+    Picture corners = stripes;
+    for (const std::size_t at : {std::size_t{0}, std::size_t{Wide - 1}, std::size_t{Wide * (High - 1)},
+                                 std::size_t{Wide * High - 1}}) {
+        corners[at] = corners[at] == Background ? Palette(0) : Background;
+    }
+    const Picture flat(Wide * High, Palette(7));
+    const std::vector<Picture> pictures = {stripes, corners, flat};
+    const DecodedGif gif = DecodeGif(Encode(pictures, Wide, High));
+    ASSERT_EQ(gif.Error, "");
+    ASSERT_EQ(gif.Frames.size(), 3u);
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        EXPECT_EQ(gif.Frames[k].Picture, pictures[k]) << "frame " << k + 1;
+    }
+    EXPECT_GE(gif.Frames[1].Transparent, 0);
+    EXPECT_EQ(gif.Frames[2].Transparent, -1);
+}
+
 // A later rectangle's codes start one bit wider than the largest index it holds, the
 // transparent one included, not than the largest in the table: here the first frame
 // takes all 17 colours (5 bits), the second changes two pixels to the background and
