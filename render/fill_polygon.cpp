@@ -1,3 +1,5 @@
+// The even-odd fill: an active-edge scanline fill in exact integers.
+
 #include "detail/rasterizer.h"
 #include "detail/wide_int.h"
 
@@ -13,13 +15,10 @@ namespace kyrolane::detail {
 
 namespace {
 
-// An edge's crossing with the current row, stepped one row at a time. The exact
-// crossing is xTop + num / den with num = (y - yTop) (xBottom - xTop); only its ceiling
-// matters, because for an integer x "crossing <= x" is "ceil(crossing) <= x", so the
-// ceilings can be sorted and paired as plain integers. Kept as Crossing = xTop +
-// ceil(num / den) and Rem = ceil(num / den) * den - num in 0..den-1.
-// No default member values: a polygon's table of walks is filled by StartEdge, and
-// initialising all of its slots would cost more than filling a small face.
+// An edge's crossing with the current row, stepped one row at a time: only the ceiling of
+// the exact crossing matters, kept as Crossing and the remainder Rem in 0..Den-1
+// (docs/render.md, "The general fill"). No default member values: StartEdge fills a
+// polygon's table of walks, and initialising all of its slots would cost more.
 struct EdgeWalk {
     std::int64_t FirstRow;
     std::int64_t EndRow;
@@ -66,13 +65,10 @@ bool StartEdge(Point a, Point b, std::int64_t firstRow, EdgeWalk& edge) {
     return true;
 }
 
-// The edges that cross the current row, in the order of their crossings, each part of
-// their steppers in a column of its own, so that a row steps them all a vector register at
-// a time without a branch. Edges, given in the order of their first row, join and leave
-// only on the rows where one starts or ends, so a row costs its own crossings (two, for
-// most rows of a face), not a look at every edge. From one row to the next the crossings
-// seldom pass each other: the order is only checked, and sorted on the rows where two
-// have. Int holds a stepper of the polygon (FillGeneral says which).
+// The active edge table: the edges that cross the current row, in the order of their
+// crossings, each part of their steppers in a column of its own, stepped a vector register
+// at a time; sorted again only on rows where two crossings have passed each other
+// (docs/render.md, "The general fill"). Int holds a stepper (FillGeneral says which).
 template <typename Int>
 class ActiveEdges {
 public:
@@ -223,68 +219,6 @@ void FillPairs(Int width, std::int64_t y, const Int* crossings, int n, const Blo
     FillPairs<Int, const BlockRows>(width, 0, crossings, n, row);
 }
 
-// One side of such a polygon: its points from a top one, in one direction round.
-class Chain {
-public:
-    Chain(const Point* points, int count, int top, int step)
-        : points(points), count(count), at(top), step(step) {}
-
-    // The edge that crosses row y, at row y; the rows are asked for in increasing order.
-    EdgeWalk& EdgeAt(std::int64_t y) {
-        // An edge that StartEdge turns down leaves EndRow at or above y: flat, or done.
-        while (edge.EndRow <= y) {
-            const int from = at;
-            at += step;
-            at = at == count ? 0 : (at < 0 ? count - 1 : at);
-            StartEdge(points[from], points[at], y, edge);
-            assert(++taken <= count);
-        }
-        return edge;
-    }
-
-private:
-    const Point* points;
-    int count;
-    int at;
-    int step;
-    [[maybe_unused]] int taken = 0;
-    // EndRow 0, at or above the first row, so that the first call starts the first edge.
-    EdgeWalk edge{};
-};
-
-// Why a polygon monotone in y needs no table of edges: all of its points of least y lie
-// between its last falling and its first rising edge, so from any of them the outline
-// runs forward through flat edges and then the whole rising run, and backward through
-// flat edges and the whole falling run. An edge crosses row y when y is in [ya, yb) of
-// its ends, and along a run those intervals tile [top, bottom) without overlap, so every
-// row of the polygon is crossed by exactly one edge of each run: the general fill sees
-// the same two crossings, sorts them and fills between. A flat edge crosses no row in
-// either. The two runs may cross each other; the span is still from the smaller crossing
-// to the larger. Between two corners the same two edges cross every row, so the rows of
-// such a stretch are filled without asking the sides again.
-template <typename Sink>
-void FillMonotone(std::int64_t width, const Point* points, int count, int top,
-                  std::int64_t firstRow, std::int64_t endRow, Sink& sink) {
-    Chain forward(points, count, top, 1);
-    Chain backward(points, count, top, -1);
-    for (std::int64_t y = firstRow; y < endRow;) {
-        EdgeWalk& a = forward.EdgeAt(y);
-        EdgeWalk& b = backward.EdgeAt(y);
-        const std::int64_t stretchEnd = std::min({a.EndRow, b.EndRow, endRow});
-        for (; y < stretchEnd; ++y) {
-            const std::int64_t left =
-                std::clamp<std::int64_t>(std::min(a.Crossing, b.Crossing), 0, width);
-            const std::int64_t right =
-                std::clamp<std::int64_t>(std::max(a.Crossing, b.Crossing), 0, width);
-            a.Next();
-            b.Next();
-            if (left < right) {
-                sink.Span(y, left, right);
-            }
-        }
-    }
-}
-
 template <typename Int, typename Sink>
 void FillGeneralIn(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
                    std::int64_t endRow, Sink& sink) {
@@ -305,10 +239,8 @@ void FillGeneralIn(std::int64_t width, const Point* points, int count, std::int6
     }
 }
 
-// An edge's stepper holds its crossings, its height and its remainders below it, and its
-// run a row: in a polygon less than 2^30 across and high, all of them and their sums fit
-// 32 bits, and four or eight such edges step in one vector register. A polygon that
-// reaches further, which only one far off the canvas does, steps in 64 bits.
+// In a polygon less than 2^30 across and high an edge's stepper and its sums fit 32 bits,
+// four to a vector register; one that reaches further (far off the canvas) steps in 64.
 template <typename Sink>
 void FillGeneral(std::int64_t width, const Point* points, int count, std::int64_t firstRow,
                  std::int64_t endRow, Sink& sink) {
@@ -363,12 +295,7 @@ void FillPolygonWith(const Canvas& canvas, const Point* points, int count, Sink&
     if (firstRow >= endRow) {
         return;
     }
-    if (MonotoneInY(points, count)) {
-        FillMonotone(canvas.Width(), points, count, static_cast<int>(top - points), firstRow,
-                     endRow, sink);
-    } else {
-        FillGeneral(canvas.Width(), points, count, firstRow, endRow, sink);
-    }
+    FillGeneral(canvas.Width(), points, count, firstRow, endRow, sink);
 }
 
 void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel) {

@@ -15,11 +15,9 @@
 namespace kyrolane::detail {
 
 // Turning one way only (a straight continuation allowed, a turn back not) and going once
-// round (its y changes direction twice, see MonotoneInY) is what makes a closed outline a
-// convex polygon traced once. An outline whose points all lie on one line, not all at one
-// point, bounds no area: its polygon is the segment between its two farthest points,
-// which its edges cover. Three points are always one or the other. Coordinates are a
-// canvas's, so that the products fit 64 bits.
+// round (see MonotoneInY) makes a closed outline a convex polygon traced once; points all
+// on one line make the segment (docs/render.md, "Which outlines are convex"). Coordinates
+// are a canvas's, so that the products fit 64 bits.
 bool ConvexOutline(const Point* points, int count) {
     assert(count <= MaxPolygonPoints);
     for (int i = 0; i < count; ++i) {

@@ -38,11 +38,9 @@ inline StepRange MajorRange(std::int64_t major0, int sign, std::int64_t n, std::
     return {std::max<std::int64_t>(0, major0 - limit + 1), std::min(n, major0 + 1)};
 }
 
-// The pen's rounding, which this header owns: step i of a line of n steps along its major
-// axis that moves d along its minor one (|d| <= n) lands on the nearest integer to i d / n
-// from its first point, an exact half going to the smaller coordinate whichever way the
-// line runs. The plain rule; the steppers below walk it, and tests/render/pen_test.cpp
-// sets each against it at full range.
+// The pen's rounding, which this header owns: step i of n along the major axis of a line
+// that moves d (|d| <= n) lands i d / n from its first point, rounded to the nearest, a half
+// down. The plain rule; tests/render/pen_test.cpp sets each stepper below against it.
 constexpr std::int64_t MinorOffset(std::int64_t i, std::int64_t d, std::int64_t n) {
     const std::int64_t num = 2 * i * d - n;
     const std::int64_t den = 2 * n;

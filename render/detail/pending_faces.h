@@ -28,7 +28,7 @@ public:
     PendingFaces(int width, int height)
         : width(width), height(height), spans(static_cast<std::size_t>(height) * SpansPerRow),
           listed(MaxListed), rowsOut(static_cast<std::size_t>(height)),
-          covered(static_cast<std::size_t>(height)) {}
+          covered(static_cast<std::size_t>(height)), masked(MaskedStoresHere()) {}
 
     bool Empty() const { return count == 0; }
 
@@ -74,11 +74,8 @@ public:
     }
 
     // The listed faces, face by face in the order drawn, on rows firstRow..endRow-1 and in
-    // columns left..end-1, over rows that hold what lies beneath them, which
-    // beneath(y, from, to, out) puts in columns from..to-1 of row y, out on: rowOf(y) gives
-    // where column left of row y goes. When the faces are few, columns that they are sure
-    // to cover are not asked for, and spans that later faces cover are not laid (see
-    // HideCovered). The faces stay listed.
+    // columns left..end-1, over what beneath(y, from, to, out) puts in columns from..to-1 of
+    // row y, out on; rowOf(y) gives where column left of row y goes. The faces stay listed.
     template <typename RowOf, typename Beneath>
     void Lay(int firstRow, int endRow, int left, int end, RowOf&& rowOf, Beneath&& beneath) {
         assert(0 <= firstRow && endRow <= height && 0 <= left && end <= width);
@@ -109,7 +106,12 @@ public:
             const int bottom = std::min(face.Bottom, endRow - 1);
             if (top <= bottom) {
                 const ColumnSpan* const run = spans.data() + face.First + (top - face.Top);
-                LayFace(run, run + (bottom - top + 1), rowsOut.data() + top, left, end, face.Pixel);
+                const ColumnSpan* const last = run + (bottom - top + 1);
+                if (masked) {
+                    LayFaceMasked(run, last, rowsOut.data() + top, left, end, face.Pixel);
+                } else {
+                    LayFace(run, last, rowsOut.data() + top, left, end, face.Pixel);
+                }
             }
         }
     }
@@ -144,12 +146,9 @@ public:
     }
 
 private:
-    // The listed faces looked at from the front, on rows firstRow..endRow-1. Each row keeps
-    // in covered the one piece that the spans looked at so far cover: a span that meets it
-    // joins it; of two apart, the longer is kept. A span inside the piece does not show, as
-    // faces drawn after it cover it, and is made empty where it begins, so that it writes
-    // nothing and reaches no column it did not. What is left in covered is what all the
-    // faces cover, which needs nothing beneath it.
+    // The listed faces looked at from the front, on rows firstRow..endRow-1: a span inside
+    // the one piece a row that later faces cover is made empty, and what is left in covered
+    // needs nothing beneath it (docs/render.md, "The deferred bitmap").
     void HideCovered(int firstRow, int endRow) {
         std::fill(covered.begin() + firstRow, covered.begin() + endRow, ColumnSpan{0, 0});
         for (int index = count - 1; index >= 0; --index) {
@@ -184,6 +183,22 @@ private:
             }
         }
     }
+    // LayFace with masked stores, for a machine that has them (StorePixelsMasked): the
+    // same pixels, with a guess of a span's length at 32 pixels alone where LayFace's
+    // writer takes one at each of its size classes. Compiled for that machine alone, so
+    // out of line like LayFace.
+    [[gnu::noinline]] KYROLANE_MASKED_STORES static void LayFaceMasked(
+        const ColumnSpan* run, const ColumnSpan* last, std::uint32_t* const* out, int left,
+        int end, std::uint32_t pixel) {
+        for (; run != last; ++run, ++out) {
+            const int from = std::max<int>(run->Left, left);
+            const int to = std::min<int>(run->End, end);
+            if (from < to) {
+                StorePixelsMasked(*out + (from - left), to - from, pixel);
+            }
+        }
+    }
+
     // The most spans a row on average for which a copy looks for the spans that do not
     // show and for the columns that need nothing beneath the faces: looking costs more
     // than it saves when the spans are many and short.
@@ -213,6 +228,9 @@ private:
     // allocates nothing.
     std::vector<std::uint32_t*> rowsOut;
     std::vector<ColumnSpan> covered;
+    // Whether faces are laid with masked stores (LayFaceMasked): decided once, from what
+    // the machine has, and the same for every face; the plain LayFace elsewhere.
+    bool masked = false;
 };
 
 } // namespace kyrolane::detail

@@ -37,8 +37,8 @@ namespace detail {
 void FillPolygon(const Canvas& canvas, const Point* points, int count, std::uint32_t pixel);
 
 // Whether the outline runs down from its top to its bottom one way round and up the other
-// (flat edges aside): then every row it spans crosses it twice, and FillPolygon walks its
-// two sides instead of keeping a table of edges.
+// (flat edges aside): then every row it spans crosses it twice, and its fill is one span a
+// row.
 bool MonotoneInY(const Point* points, int count);
 
 // Whether the closed outline is a convex polygon traced once: it turns one way only, with

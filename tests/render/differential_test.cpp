@@ -162,7 +162,7 @@ TEST_P(RandomFill, AgreesWithTheNaiveEvenOddTest) {
 }
 
 // A polygon that runs down from its top to its bottom one way round and back up the other
-// (the walk of its two sides), its sides free to cross each other, with repeated rows for
+// (every row crossed twice), its sides free to cross each other, with repeated rows for
 // flat edges, and starting at any of its points.
 std::vector<Point> MonotonePolygon(Coordinates& coordinates, const RandomCase& c,
                                    std::mt19937& random) {
