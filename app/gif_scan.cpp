@@ -19,15 +19,16 @@ namespace {
     return now[x] != now[x - 1] || (now[x] == before[x]) != (now[x - 1] == before[x - 1]);
 }
 
-// The starts among columns `from` .. width - 1, after `count` found before them.
-int ScalarStarts(const std::uint32_t* now, const std::uint32_t* before, int from, int width,
-                 int* starts, int count) {
-    for (int x = from; x < width; ++x) {
-        if (StartsStretch(now, before, x)) {
-            starts[count++] = x;
-        }
+// The changed columns among those from x whose bits `changed` sets, bit k for x + k, taken
+// into the row's.
+[[gnu::always_inline]] inline void TakeChanged(std::uint32_t changed, int x, RowScan& scan) {
+    if (changed == 0) {
+        return;
     }
-    return count;
+    if (scan.PastChanged == 0) {
+        scan.FirstChanged = x + std::countr_zero(changed);
+    }
+    scan.PastChanged = x + 32 - std::countl_zero(changed);
 }
 
 // Each set bit of `mask` is a start at column x + its place.
@@ -39,50 +40,61 @@ int ScalarStarts(const std::uint32_t* now, const std::uint32_t* before, int from
     return count;
 }
 
+// The starts among columns `from` .. width - 1, after the scan's found before them.
+RowScan ScalarStarts(const std::uint32_t* now, const std::uint32_t* before, int from, int width,
+                     int* starts, RowScan scan) {
+    for (int x = from; x < width; ++x) {
+        if (StartsStretch(now, before, x)) {
+            starts[scan.Count++] = x;
+        }
+        TakeChanged(now[x] != before[x] ? 1u : 0u, x, scan);
+    }
+    return scan;
+}
+
+// The row's first stretch, at column 0.
+RowScan FirstColumn(const std::uint32_t* now, const std::uint32_t* before, int* starts) {
+    starts[0] = 0;
+    RowScan scan{1, 0, 0};
+    TakeChanged(now[0] != before[0] ? 1u : 0u, 0, scan);
+    return scan;
+}
+
+#if defined(__SSE2__)
 // A column starts a stretch where its pixel is not its left neighbour's, or where one of
 // the two is unchanged and the other not: each column is set against the one before it
-// by loads one column apart, with no carry from group to group.
-#if defined(__SSE2__)
-unsigned StartsFour(const std::uint32_t* now, const std::uint32_t* before, int x) {
+// by loads one column apart, with no carry from group to group. `kept` gets the four
+// columns' being unchanged.
+unsigned StartsFour(const std::uint32_t* now, const std::uint32_t* before, int x, unsigned& kept) {
     const auto load = [](const std::uint32_t* at) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     };
     const __m128i pixel = load(now + x);
     const __m128i left = load(now + x - 1);
-    const __m128i kept = _mm_cmpeq_epi32(pixel, load(before + x));
-    const __m128i leftKept = _mm_cmpeq_epi32(left, load(before + x - 1));
-    const __m128i goesOn = _mm_andnot_si128(_mm_xor_si128(kept, leftKept), _mm_cmpeq_epi32(pixel, left));
+    const __m128i same = _mm_cmpeq_epi32(pixel, load(before + x));
+    const __m128i leftSame = _mm_cmpeq_epi32(left, load(before + x - 1));
+    const __m128i goesOn = _mm_andnot_si128(_mm_xor_si128(same, leftSame), _mm_cmpeq_epi32(pixel, left));
+    kept = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same)));
     return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(goesOn))) ^ 0xFu;
 }
 
-int Sse2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
-                      int* starts) {
-    starts[0] = 0;
-    int count = 1;
+RowScan Sse2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
+                          int* starts) {
+    RowScan scan = FirstColumn(now, before, starts);
     int x = 1;
     for (; width - x >= 8; x += 8) {
-        const unsigned mask = StartsFour(now, before, x) | (StartsFour(now, before, x + 4) << 4);
-        count = AddStarts(mask, x, starts, count);
+        unsigned low = 0;
+        unsigned high = 0;
+        const unsigned mask = StartsFour(now, before, x, low) | (StartsFour(now, before, x + 4, high) << 4);
+        scan.Count = AddStarts(mask, x, starts, scan.Count);
+        TakeChanged(~(low | high << 4) & 0xFFu, x, scan);
     }
-    return ScalarStarts(now, before, x, width, starts, count);
+    return ScalarStarts(now, before, x, width, starts, scan);
 }
 #endif
 
 #if defined(KYROLANE_GIF_AVX2)
-[[gnu::target("avx2")]] unsigned StartsEight(const std::uint32_t* now, const std::uint32_t* before,
-                                             int x) {
-    const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x));
-    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x - 1));
-    const __m256i kept =
-        _mm256_cmpeq_epi32(pixel, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x)));
-    const __m256i leftKept = _mm256_cmpeq_epi32(
-        left, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x - 1)));
-    const __m256i goesOn =
-        _mm256_andnot_si256(_mm256_xor_si256(kept, leftKept), _mm256_cmpeq_epi32(pixel, left));
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(goesOn))) ^ 0xFFu;
-}
-
-// The places of the set bits of each byte, in order, the rest 0: a group's starts are
+// The places of the set bits of each byte, in order, the rest 0: a byte's starts are
 // stored whole whatever their number, and the count moves on by that number, so that
 // the scan has no branch on where stretches start.
 struct BitPlaces {
@@ -109,44 +121,108 @@ constexpr BitPlaces Places;
     return count + std::popcount(mask);
 }
 
-[[gnu::target("avx2,popcnt")]] int Avx2StretchStarts(const std::uint32_t* now,
-                                                     const std::uint32_t* before, int width,
-                                                     int* starts) {
-    starts[0] = 0;
-    int count = 1;
+// Eight columns from x as two masks, bit k for x + k: those equal to their left
+// neighbour, and those unchanged.
+struct EightMasks {
+    unsigned SameAsLeft;
+    unsigned Kept;
+};
+[[gnu::target("avx2")]] inline EightMasks MasksOfEight(const std::uint32_t* now,
+                                                       const std::uint32_t* before, int x) {
+    const __m256i pixel = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x));
+    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + x - 1));
+    const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x));
+    const __m256 same = _mm256_castsi256_ps(_mm256_cmpeq_epi32(pixel, left));
+    const __m256 kept = _mm256_castsi256_ps(_mm256_cmpeq_epi32(pixel, under));
+    return {static_cast<unsigned>(_mm256_movemask_ps(same)),
+            static_cast<unsigned>(_mm256_movemask_ps(kept))};
+}
+
+// 32 columns from x: those that start a stretch, given whether column x - 1 is
+// unchanged, and those unchanged, bit k for x + k.
+struct ThirtyTwo {
+    std::uint32_t Begins;
+    std::uint32_t Kept;
+};
+[[gnu::target("avx2")]] inline ThirtyTwo MasksOfThirtyTwo(const std::uint32_t* now,
+                                                          const std::uint32_t* before, int x,
+                                                          std::uint32_t leftKept) {
+    std::uint32_t same = 0;
+    std::uint32_t kept = 0;
+    for (int k = 0; k < 4; ++k) {
+        const EightMasks masks = MasksOfEight(now, before, x + 8 * k);
+        same |= masks.SameAsLeft << (8 * k);
+        kept |= masks.Kept << (8 * k);
+    }
+    return {~same | (kept ^ (kept << 1 | leftKept)), kept};
+}
+
+// A column starts a stretch where it is not equal to its left neighbour, or where its
+// being unchanged is not the left one's: the second is one shift of the columns' kept
+// bits, carried from block to block, so that the vectors compare each pixel only with
+// its left neighbour and the one under it.
+[[gnu::target("avx2,popcnt")]] RowScan Avx2StretchStarts(const std::uint32_t* now,
+                                                         const std::uint32_t* before, int width,
+                                                         int* starts) {
+    RowScan scan = FirstColumn(now, before, starts);
+    std::uint32_t leftKept = now[0] == before[0] ? 1u : 0u;
     int x = 1;
-    for (; width - x >= 16; x += 16) {
-        const unsigned low = StartsEight(now, before, x);
-        const unsigned high = StartsEight(now, before, x + 8);
-        // Within a face that keeps its colour no column starts a stretch, and 16 such
-        // columns are common enough that skipping their stores pays for the branch.
-        if ((low | high) == 0) {
+    for (; width - x >= 32; x += 32) {
+        const ThirtyTwo block = MasksOfThirtyTwo(now, before, x, leftKept);
+        const std::uint32_t lastKept = leftKept;
+        leftKept = block.Kept >> 31;
+        // Inside a face that keeps its colour and its changed state no column starts a
+        // stretch, and 32 such columns are common enough that skipping them pays for the
+        // branch. Their changed state is the column's before them, so the row's first
+        // changed column is in a block that starts a stretch, and so is its last, or the
+        // row ends changed, or the columns after the blocks go on unchanged.
+        if (block.Begins == 0) {
             continue;
         }
-        count = StoreStarts(low, x, starts, count);
-        count = StoreStarts(high, x + 8, starts, count);
+        // A changed stretch that ran through skipped blocks to here.
+        scan.PastChanged = lastKept != 0 ? scan.PastChanged : x;
+        TakeChanged(~block.Kept, x, scan);
+        scan.Count = AddStarts(block.Begins, x, starts, scan.Count);
     }
-    if (width - x >= 8) {
-        count = StoreStarts(StartsEight(now, before, x), x, starts, count);
-        x += 8;
+    scan.PastChanged = leftKept != 0 ? scan.PastChanged : x;
+    // The last columns as the row's last 32, those before x left out.
+    if (x < width && width >= 33) {
+        const int at = width - 32;
+        const std::uint32_t atKept = now[at - 1] == before[at - 1] ? 1u : 0u;
+        const ThirtyTwo block = MasksOfThirtyTwo(now, before, at, atKept);
+        const std::uint32_t fresh = ~0u << (x - at);
+        TakeChanged(~block.Kept & fresh, at, scan);
+        scan.Count = AddStarts(block.Begins & fresh, at, starts, scan.Count);
+        return scan;
+    }
+    for (; width - x >= 8; x += 8) {
+        const EightMasks masks = MasksOfEight(now, before, x);
+        const std::uint32_t begins = (~masks.SameAsLeft | (masks.Kept ^ (masks.Kept << 1 | leftKept))) & 0xFFu;
+        leftKept = masks.Kept >> 7;
+        scan.Count = StoreStarts(begins, x, starts, scan.Count);
+        TakeChanged(~masks.Kept & 0xFFu, x, scan);
     }
     // The last columns as the row's last eight, those before x left out.
     if (x < width && width >= 9) {
         const int at = width - 8;
-        return StoreStarts(StartsEight(now, before, at) & (0xFFu << (x - at)), at, starts, count);
+        const EightMasks masks = MasksOfEight(now, before, at);
+        const std::uint32_t atKept = now[at - 1] == before[at - 1] ? 1u : 0u;
+        const std::uint32_t fresh = 0xFFu << (x - at) & 0xFFu;
+        const std::uint32_t begins = ~masks.SameAsLeft | (masks.Kept ^ (masks.Kept << 1 | atKept));
+        TakeChanged(~masks.Kept & fresh, at, scan);
+        scan.Count = StoreStarts(begins & fresh, at, starts, scan.Count);
+        return scan;
     }
-    return ScalarStarts(now, before, x, width, starts, count);
+    return ScalarStarts(now, before, x, width, starts, scan);
 }
 #endif
 
 } // namespace
 
-int ScalarStretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
-                        int* starts) {
-    starts[0] = 0;
-    return ScalarStarts(now, before, 1, width, starts, 1);
+RowScan ScalarStretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width,
+                            int* starts) {
+    return ScalarStarts(now, before, 1, width, starts, FirstColumn(now, before, starts));
 }
-
 Scans BuiltScans() {
     Scans scans;
     scans.Scan[scans.Count++] = ScalarStretchStarts;

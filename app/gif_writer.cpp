@@ -178,16 +178,10 @@ GifWriter::Rect GifWriter::ScanChanges(std::span<const std::uint32_t* const> row
     for (int y = within.Top; y < within.Bottom; ++y) {
         const std::uint32_t* now = rows[static_cast<std::size_t>(y)] + within.Left;
         const std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + within.Left;
-        const int count = stretchScan(now, before, boxWidth, list);
-        list[count] = boxWidth;
-        int first = boxWidth;
-        int past = 0;
-        for (int k = 0; k < count; ++k) {
-            if (now[list[k]] != before[list[k]]) {
-                first = std::min(first, list[k]);
-                past = list[k + 1];
-            }
-        }
+        const detail::RowScan scan = stretchScan(now, before, boxWidth, list);
+        list[scan.Count] = boxWidth;
+        const int first = scan.FirstChanged;
+        const int past = scan.PastChanged;
         rowChanges[static_cast<std::size_t>(y)] = {within.Left + first, within.Left + past};
         if (first < past) {
             left = std::min(left, within.Left + first);
@@ -195,7 +189,7 @@ GifWriter::Rect GifWriter::ScanChanges(std::span<const std::uint32_t* const> row
             top = std::min(top, y);
             bottom = y + 1;
         }
-        list += count + 1;
+        list += scan.Count + 1;
     }
     if (top == height) {
         return {0, 0, 1, 1};
@@ -352,7 +346,7 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
         std::uint32_t* before = previous.data() + static_cast<std::size_t>(y) * width + rect.Left;
         int starting = 0;
         if (box == nullptr) {
-            starting = stretchScan(now, before, rect.Width, begins);
+            starting = stretchScan(now, before, rect.Width, begins).Count;
         } else {
             starting = CutStarts(list, rect.Left - box->Left, rect.Width, box->Right - box->Left,
                                  begins);

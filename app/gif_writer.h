@@ -6,6 +6,7 @@
 // frame takes its colours from one table that holds the frames' colours exactly, so no
 // pixel is approximated and nothing is dithered.
 
+#include "app/detail/gif_scan.h"
 #include "app/gif_lzw.h"
 #include "render/frame.h"
 #include "render/gdi.h"
@@ -139,7 +140,7 @@ private:
     // The same for each row of the box that ScanChanges looked in, one after another.
     std::vector<int> boxStarts;
     // The widest scan for them that the processor runs.
-    int (*stretchScan)(const std::uint32_t* now, const std::uint32_t* before, int width, int* starts);
+    detail::StretchScan stretchScan;
     GifLzw lzw;
     // The two forms compressed, before the smaller is cut into the file's blocks.
     std::vector<std::uint8_t> opaqueCodes;

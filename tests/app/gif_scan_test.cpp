@@ -1,13 +1,14 @@
 // The GIF writer's row scans against the per-pixel rule: seeded rows of a few colours in
-// runs, the frame before the same but for patches, every scan this build has (the widest
-// only where the processor runs it) over rows of every length up to a few groups of
-// columns and of a frame's width.
+// runs, the frame before the same but for patches (or none), their starts and changed
+// columns, every scan this build has (the widest only where the processor runs it) over
+// rows of every length up to a few groups of columns and of a frame's width.
 #include "app/detail/gif_scan.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace kyrolane::detail {
@@ -60,6 +61,19 @@ std::vector<int> Starts(const Rows& rows) {
     return starts;
 }
 
+// The columns from the first changed pixel to past the last, both 0 for none.
+std::pair<int, int> ChangedColumns(const Rows& rows) {
+    int first = 0;
+    int past = 0;
+    for (std::size_t x = 0; x < rows.now.size(); ++x) {
+        if (rows.now[x] != rows.before[x]) {
+            first = past == 0 ? static_cast<int>(x) : first;
+            past = static_cast<int>(x) + 1;
+        }
+    }
+    return {first, past};
+}
+
 TEST(GifScan, EveryScanFindsTheStretchesThePixelsHave) {
     const Scans scans = BuiltScans();
     const int supported = SupportedScans();
@@ -71,18 +85,58 @@ TEST(GifScan, EveryScanFindsTheStretchesThePixelsHave) {
     for (int w = 1; w <= 40; ++w) {
         widths.push_back(w);
     }
+    for (const int w : {65, 97, 129}) {
+        widths.push_back(w);
+    }
     widths.push_back(600);
     for (const int width : widths) {
-        for (const int longest : {1, 3, 9, 70}) {
-            const Rows rows = MakeRows(random, width, longest);
+        for (const int longest : {1, 3, 9, 70, 0}) {
+            // 0: runs up to 9 pixels, the whole row unchanged.
+            Rows rows = MakeRows(random, width, longest == 0 ? 9 : longest);
+            if (longest == 0) {
+                rows.before = rows.now;
+            }
             const std::vector<int> expected = Starts(rows);
+            const std::pair<int, int> changed = ChangedColumns(rows);
             for (int s = 0; s < supported; ++s) {
                 std::vector<int> starts(static_cast<std::size_t>(width + StartsSlack));
-                const int count = scans.Scan[s](rows.now.data(), rows.before.data(), width,
-                                                starts.data());
-                starts.resize(static_cast<std::size_t>(count));
+                const RowScan scan = scans.Scan[s](rows.now.data(), rows.before.data(), width,
+                                                   starts.data());
+                starts.resize(static_cast<std::size_t>(scan.Count));
                 ASSERT_EQ(starts, expected)
                     << "scan " << s << ", width " << width << ", runs up to " << longest;
+                ASSERT_EQ(std::make_pair(scan.FirstChanged, scan.PastChanged), changed)
+                    << "scan " << s << ", width " << width << ", runs up to " << longest;
+            }
+        }
+    }
+}
+
+// One colour throughout, changed on one side of a column: the changed stretch ends or
+// starts at every place a wide scan's blocks can put it, a block's first or last column
+// and the row's last columns among them.
+TEST(GifScan, EveryScanFindsAChangedStretchThatEndsAtABlocksEdge) {
+    const Scans scans = BuiltScans();
+    for (const int width : {9, 33, 65, 97, 100}) {
+        for (int split = 1; split < width; ++split) {
+            for (const bool changedFirst : {true, false}) {
+                Rows rows{std::vector<std::uint32_t>(static_cast<std::size_t>(width), 0xFF7F7FFFu), {}};
+                rows.before = rows.now;
+                for (int x = changedFirst ? 0 : split; x < (changedFirst ? split : width); ++x) {
+                    rows.before[static_cast<std::size_t>(x)] = 0xFF0000FFu;
+                }
+                const std::vector<int> expected = Starts(rows);
+                const std::pair<int, int> changed = ChangedColumns(rows);
+                for (int s = 0; s < SupportedScans(); ++s) {
+                    std::vector<int> starts(static_cast<std::size_t>(width + StartsSlack));
+                    const RowScan scan = scans.Scan[s](rows.now.data(), rows.before.data(), width,
+                                                       starts.data());
+                    starts.resize(static_cast<std::size_t>(scan.Count));
+                    ASSERT_EQ(starts, expected) << "scan " << s << ", width " << width << ", split " << split;
+                    ASSERT_EQ(std::make_pair(scan.FirstChanged, scan.PastChanged), changed)
+                        << "scan " << s << ", width " << width << ", split " << split
+                        << (changedFirst ? ", changed first" : ", changed last");
+                }
             }
         }
     }
