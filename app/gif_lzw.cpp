@@ -239,16 +239,17 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     // that the miss makes no entry.
     auto at = pixels;
     // After a code given at a miss, `left` pixels short of the runs put: false when the
-    // table is full, so that the miss makes no entry (and it may start again).
+    // table is full, so that the miss makes no entry (and it may start again). The slow
+    // path reloads the table's state whether it started again or not: a branch there costs
+    // the walk its registers.
     const auto grow = [&](std::uint32_t left) -> bool {
         if (free < FullAt) [[likely]] {
             return true;
         }
         kept = static_cast<int>(emitted - given);
-        if (WhenFull(at - left)) {
-            stamp = generation << 24;
-            free = static_cast<std::uint32_t>(freeCode);
-        }
+        WhenFull(at - left);
+        stamp = generation << 24;
+        free = static_cast<std::uint32_t>(freeCode);
         emitted = given + kept;
         return false;
     };
@@ -261,11 +262,13 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
             do {
                 length -= m;
                 *emitted++ = row[m];
-                if (grow(length)) {
+                if (free < FullAt) [[likely]] {
                     row[++m] = static_cast<std::uint16_t>(free++);
-                } else if (free != FullAt) {
-                    // A fresh table; a full one keeps its strings.
-                    m = 1;
+                } else {
+                    // A fresh table empties the rows; a full one keeps its strings.
+                    row[0] = static_cast<std::uint16_t>(m);
+                    grow(length);
+                    m = row[0];
                 }
             } while (length > m);
             row[0] = static_cast<std::uint16_t>(m);
@@ -344,14 +347,16 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
 // Past a full table the codes are all 12 bits, and a fresh one would cost about what this
 // one did till it filled: its bits over its pixels. A window of codes at a time is
 // weighed against that, and the table clears at the first window that costs more.
-bool GifLzw::WhenFull(std::uint64_t at) {
+void GifLzw::WhenFull(std::uint64_t at) {
+    // The walk holds the free code; a full table keeps it where it is.
+    freeCode = FullAt;
     if (clear == Clear::WhenFull || (full && ClearNow(at))) {
         Pack(kept);
         kept = 0;
         Emit(clearCode, 12);
         Reset();
         tableStart = at;
-        return true;
+        return;
     }
     if (!full) {
         tableBits = CodeBits(kept);
@@ -365,7 +370,6 @@ bool GifLzw::WhenFull(std::uint64_t at) {
         Pack(kept);
         kept = 0;
     }
-    return false;
 }
 
 bool GifLzw::ClearNow(std::uint64_t at) {

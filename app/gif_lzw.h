@@ -89,9 +89,9 @@ private:
     // With the table full, all the kept codes are 12 bits wide.
     void Pack(int count);
     void Reset();
-    // At a miss with the table full, `at` pixels into the image: clears the table (true)
-    // or goes on with it; the codes kept since the last packing are `kept`.
-    bool WhenFull(std::uint64_t at);
+    // At a miss with the table full, `at` pixels into the image: clears the table or goes
+    // on with it (freeCode tells which); the codes kept since the last packing are `kept`.
+    void WhenFull(std::uint64_t at);
     // Whether the window of codes that ends at `at` pixels costs more than the table did.
     bool ClearNow(std::uint64_t at);
     [[nodiscard]] std::uint64_t CodeBits(int count) const;
