@@ -3,8 +3,8 @@
 // How pixels are written: rows of 32-bit 0xFFRRGGBB pixels and the two writers that the
 // shapes use. The shapes clip; the writers only assert that they were given pixels inside.
 //
-// Tested by: every pixel test in tests/render, which all write through these; the writers
-// have no test of their own.
+// Tested by: tests/render/store_pixels_test.cpp (both writers against the plain loop at every
+// length and alignment) and every pixel test in tests/render, which all write through them.
 
 #include "render/gdi.h"
 
@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kyrolane::detail {
 
@@ -135,6 +139,50 @@ inline void StorePixels(std::uint32_t* out, int count, std::uint32_t pixel) {
     std::memcpy(&value, &pixel, sizeof value);
     std::wmemset(reinterpret_cast<wchar_t*>(out), value, static_cast<std::size_t>(count));
 }
+
+// StorePixels with the masked 64-byte stores of AVX-512, where the machine has them
+// (MaskedStoresHere; anywhere else StorePixels itself). A run of up to 64 pixels is two or
+// four stores whose masks, made from its length by arithmetic, leave the columns past it
+// alone; longer runs take StorePixels. The plain loop is the same as StorePixels'. Up to
+// 32 pixels, most runs of a frame with many faces, a run costs the same two stores whatever
+// its length, so the one guess left is at 32, not at each of StorePixels' size classes
+// that the rows of a face cross as they grow and shrink, where a new pose has the machine
+// guess anew (docs/render.md, "How a run of pixels is stored"). A masked-off lane is not
+// written and cannot fault, so a store may reach past the row's end.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KYROLANE_MASKED_STORES __attribute__((target("avx512f,bmi2")))
+
+inline bool MaskedStoresHere() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("bmi2");
+}
+
+KYROLANE_MASKED_STORES inline void StorePixelsMasked(std::uint32_t* out, int count,
+                                                     std::uint32_t pixel) {
+    if (count > 64) {
+        StorePixels(out, count, pixel);
+        return;
+    }
+    const __m512i pixels = _mm512_set1_epi32(static_cast<int>(pixel));
+    const std::uint64_t lanes = _bzhi_u64(~std::uint64_t{0}, static_cast<unsigned>(count));
+    _mm512_mask_storeu_epi32(out, static_cast<__mmask16>(lanes), pixels);
+    _mm512_mask_storeu_epi32(out + 16, static_cast<__mmask16>(lanes >> 16), pixels);
+    if (count > 32) {
+        _mm512_mask_storeu_epi32(out + 32, static_cast<__mmask16>(lanes >> 32), pixels);
+        _mm512_mask_storeu_epi32(out + 48, static_cast<__mmask16>(lanes >> 48), pixels);
+    }
+}
+#else
+#define KYROLANE_MASKED_STORES
+
+inline bool MaskedStoresHere() {
+    return false;
+}
+
+inline void StorePixelsMasked(std::uint32_t* out, int count, std::uint32_t pixel) {
+    StorePixels(out, count, pixel);
+}
+#endif
 
 // Pixels left..right-1 of row y.
 inline void FillSpan(const Canvas& canvas, int y, int left, int right, std::uint32_t pixel) {

@@ -28,7 +28,7 @@ public:
     PendingFaces(int width, int height)
         : width(width), height(height), spans(static_cast<std::size_t>(height) * SpansPerRow),
           listed(MaxListed), rowsOut(static_cast<std::size_t>(height)),
-          covered(static_cast<std::size_t>(height)) {}
+          covered(static_cast<std::size_t>(height)), masked(MaskedStoresHere()) {}
 
     bool Empty() const { return count == 0; }
 
@@ -106,7 +106,12 @@ public:
             const int bottom = std::min(face.Bottom, endRow - 1);
             if (top <= bottom) {
                 const ColumnSpan* const run = spans.data() + face.First + (top - face.Top);
-                LayFace(run, run + (bottom - top + 1), rowsOut.data() + top, left, end, face.Pixel);
+                const ColumnSpan* const last = run + (bottom - top + 1);
+                if (masked) {
+                    LayFaceMasked(run, last, rowsOut.data() + top, left, end, face.Pixel);
+                } else {
+                    LayFace(run, last, rowsOut.data() + top, left, end, face.Pixel);
+                }
             }
         }
     }
@@ -178,6 +183,22 @@ private:
             }
         }
     }
+    // LayFace with masked stores, for a machine that has them (StorePixelsMasked): the
+    // same pixels, with a guess of a span's length at 32 pixels alone where LayFace's
+    // writer takes one at each of its size classes. Compiled for that machine alone, so
+    // out of line like LayFace.
+    [[gnu::noinline]] KYROLANE_MASKED_STORES static void LayFaceMasked(
+        const ColumnSpan* run, const ColumnSpan* last, std::uint32_t* const* out, int left,
+        int end, std::uint32_t pixel) {
+        for (; run != last; ++run, ++out) {
+            const int from = std::max<int>(run->Left, left);
+            const int to = std::min<int>(run->End, end);
+            if (from < to) {
+                StorePixelsMasked(*out + (from - left), to - from, pixel);
+            }
+        }
+    }
+
     // The most spans a row on average for which a copy looks for the spans that do not
     // show and for the columns that need nothing beneath the faces: looking costs more
     // than it saves when the spans are many and short.
@@ -207,6 +228,9 @@ private:
     // allocates nothing.
     std::vector<std::uint32_t*> rowsOut;
     std::vector<ColumnSpan> covered;
+    // Whether faces are laid with masked stores (LayFaceMasked): decided once, from what
+    // the machine has, and the same for every face; the plain LayFace elsewhere.
+    bool masked = false;
 };
 
 } // namespace kyrolane::detail

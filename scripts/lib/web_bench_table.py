@@ -1,25 +1,25 @@
-"""The page's tick against the native tick, solid by solid: the native median from
-Google Benchmark's JSON, the page's median (and its fastest and slowest round) from
-web/test/bench.js. Exits 1 when a solid's page tick takes more than twice the native one."""
+"""The page's tick against the native tick, solid by solid, from web/test/bench.js's JSON:
+the median of each side's rounds, each side's fastest and slowest round, their ratio, and the
+median of each round's own ratio beside it. Exits 1 when that median of a solid's round
+ratios is over 2: each round times both sides of a solid within seconds of each other, so its
+ratio is the paired one, while the two sides' medians can each come from rounds a slow spell
+of the machine took on one side only."""
 import json
 import sys
 
 Limit = 2.0
 
-native = {}
-for run in json.load(open(sys.argv[1]))["benchmarks"]:
-    if run.get("aggregate_name") == "median" and run["run_name"].startswith("Tick/"):
-        assert run["time_unit"] == "us"
-        native[run["run_name"][len("Tick/"):]] = run["real_time"]
-page = json.load(open(sys.argv[2]))
+ticks = json.load(open(sys.argv[1]))
 
-print(f"{'solid':32} {'native µs':>10} {'page µs':>10} {'rounds µs':>15} {'page/native':>12}")
+print(f"{'solid':32} {'native µs':>10} {'rounds µs':>15} {'page µs':>10} {'rounds µs':>15} "
+      f"{'page/native':>12} {'of rounds':>10}")
 worst = 0.0
-for name, times in page.items():
-    page_us = times["median"] * 1000
-    spread = f"{times['low'] * 1000:.1f}–{times['high'] * 1000:.1f}"
-    ratio = page_us / native[name]
-    worst = max(worst, ratio)
-    print(f"{name:32} {native[name]:10.1f} {page_us:10.1f} {spread:>15} {ratio:12.2f}")
-print(f"worst page/native: {worst:.2f} (limit {Limit:.0f})")
+for name, sides in ticks.items():
+    page, native = sides["page"], sides["native"]
+    spread = {side: f"{sides[side]['low']:.1f}–{sides[side]['high']:.1f}" for side in ("page", "native")}
+    ratio = page["median"] / native["median"]
+    worst = max(worst, sides["roundRatio"]["median"])
+    print(f"{name:32} {native['median']:10.1f} {spread['native']:>15} {page['median']:10.1f} "
+          f"{spread['page']:>15} {ratio:12.2f} {sides['roundRatio']['median']:10.2f}")
+print(f"worst median of round ratios: {worst:.2f} (limit {Limit:.0f})")
 sys.exit(0 if worst <= Limit else 1)

@@ -20,10 +20,11 @@ function StartServer() {
     });
 }
 
-// { server, browser, page } with the page loaded and its viewer made.
-async function OpenPage() {
+// { server, browser, page } with the page loaded and its viewer made; `extraArgs` go to
+// the browser after the harness's own.
+async function OpenPage(extraArgs = []) {
     const { server, address } = await StartServer();
-    const args = ['--disable-gpu'];
+    const args = ['--disable-gpu', ...extraArgs];
     // Chromium's sandbox refuses root; as any other user it stays on.
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
