@@ -113,8 +113,11 @@ GifLzw::GifLzw() : tables(std::make_unique<Tables>()) {
     }
 }
 
-void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
+void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size, Clear when) {
     assert(size >= 2 && size <= MaxCodeSize);
+    clear = when;
+    pixels = 0;
+    tableStart = 0;
     out = &bytes;
     started = bytes.size();
     codeSize = size;
@@ -142,6 +145,7 @@ void GifLzw::Begin(std::vector<std::uint8_t>& bytes, int size) {
         tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes] = 1;
     }
     freeCode = clearCode + 2;
+    full = false;
 }
 
 // Codes are packed least significant bit first; every code stores eight bytes and keeps
@@ -164,6 +168,10 @@ void GifLzw::Emit(int code, int codeWidth) {
     out->resize(size + static_cast<std::size_t>(count) * 12 / 8 + 24);
     Bits packed{out->data() + size, bits, bitCount};
     int free = clearCode + 2;
+    if (full) {
+        PackEights<12>(codes.data(), count, packed);
+        count = 0;
+    }
     for (int k = 0; k < count;) {
         const int width = WidthAt(free, codeSize);
         const int end = std::min(count, k + LastFreeOf(width) - free + 1);
@@ -229,16 +237,20 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     auto free = static_cast<std::uint32_t>(freeCode);
     // After a code given at a miss: false when the table was full and starts again, so
     // that the miss makes no entry.
-    const auto grow = [&]() -> bool {
+    auto at = pixels;
+    // After a code given at a miss, `left` pixels short of the runs put: false when the
+    // table is full, so that the miss makes no entry (and it may start again). The slow
+    // path reloads the table's state whether it started again or not: a branch there costs
+    // the walk its registers.
+    const auto grow = [&](std::uint32_t left) -> bool {
         if (free < FullAt) [[likely]] {
             return true;
         }
-        Pack(static_cast<int>(emitted - given));
-        emitted = given;
-        Emit(clearCode, 12);
-        Reset();
+        kept = static_cast<int>(emitted - given);
+        WhenFull(at - left);
         stamp = generation << 24;
         free = static_cast<std::uint32_t>(freeCode);
+        emitted = given + kept;
         return false;
     };
     // From `symbol` alone, `length` copies of it: along its row, where past the longest
@@ -250,10 +262,13 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
             do {
                 length -= m;
                 *emitted++ = row[m];
-                if (grow()) {
+                if (free < FullAt) [[likely]] {
                     row[++m] = static_cast<std::uint16_t>(free++);
                 } else {
-                    m = 1;
+                    // A fresh table empties the rows; a full one keeps its strings.
+                    row[0] = static_cast<std::uint16_t>(m);
+                    grow(length);
+                    m = row[0];
                 }
             } while (length > m);
             row[0] = static_cast<std::uint16_t>(m);
@@ -274,6 +289,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         }
         symbol = run->first;
         length = static_cast<std::uint32_t>(run->second);
+        at += length;
         alone();
         ++run;
     }
@@ -281,6 +297,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         const std::uint32_t index = run->first;
         const auto count = static_cast<std::uint32_t>(run->second);
         assert(static_cast<int>(index) < clearCode && run->second >= 0);
+        at += count;
         if (index != symbol) [[likely]] {
             from = code;
             symbol = index;
@@ -309,7 +326,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
         }
         const std::uint32_t last = longest == 0 ? from : chain & 0xFFF;
         *emitted++ = static_cast<std::uint16_t>(last);
-        if (grow()) {
+        if (grow(length - longest)) {
             t.prefix[free] = static_cast<std::uint16_t>(last);
             // The chain one longer, ending at the new code.
             t.chainEnd[head] = ((chain & ours & ~0xFFFu) + (1u << 12)) + (stamp + free);
@@ -324,20 +341,66 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     tail = static_cast<int>(length);
     freeCode = static_cast<int>(free);
     kept = static_cast<int>(emitted - given);
+    pixels = at;
+}
+
+// Past a full table the codes are all 12 bits, and a fresh one would cost about what this
+// one did till it filled: its bits over its pixels. A window of codes at a time is
+// weighed against that, and the table clears at the first window that costs more.
+void GifLzw::WhenFull(std::uint64_t at) {
+    // The walk holds the free code; a full table keeps it where it is.
+    freeCode = FullAt;
+    if (clear == Clear::WhenFull || (full && ClearNow(at))) {
+        Pack(kept);
+        kept = 0;
+        Emit(clearCode, 12);
+        Reset();
+        tableStart = at;
+        return;
+    }
+    if (!full) {
+        tableBits = CodeBits(kept);
+        tablePixels = at - tableStart;
+        Pack(kept);
+        kept = 0;
+        full = true;
+        windowStart = at;
+        windowCodes = 0;
+    } else if (kept >= MaxCodes) {
+        Pack(kept);
+        kept = 0;
+    }
+}
+
+bool GifLzw::ClearNow(std::uint64_t at) {
+    if (++windowCodes < Window) {
+        return false;
+    }
+    const bool dearer =
+        std::uint64_t{12} * static_cast<std::uint64_t>(windowCodes) * tablePixels > (at - windowStart) * tableBits;
+    windowStart = at;
+    windowCodes = 0;
+    return dearer;
+}
+
+// The bits of the first `count` codes of a table, the first given at its first free code.
+std::uint64_t GifLzw::CodeBits(int count) const {
+    std::uint64_t total = 0;
+    int free = clearCode + 2;
+    for (int k = 0; k < count;) {
+        const int width = WidthAt(free, codeSize);
+        const int end = std::min(count, k + LastFreeOf(width) - free + 1);
+        total += static_cast<std::uint64_t>(end - k) * static_cast<std::uint64_t>(width);
+        free += end - k;
+        k = end;
+    }
+    return total;
 }
 
 std::size_t GifLzw::Size() const {
     assert(out != nullptr);
-    std::size_t total = static_cast<std::size_t>(bitCount);
-    int free = clearCode + 2;
-    for (int k = 0; k < kept;) {
-        const int width = WidthAt(free, codeSize);
-        const int end = std::min(kept, k + LastFreeOf(width) - free + 1);
-        total += static_cast<std::size_t>(end - k) * static_cast<std::size_t>(width);
-        free += end - k;
-        k = end;
-    }
-    assert(free == freeCode);
+    const std::uint64_t codeBits = full ? std::uint64_t{12} * static_cast<std::uint64_t>(kept) : CodeBits(kept);
+    auto total = static_cast<std::size_t>(bitCount) + static_cast<std::size_t>(codeBits);
     if (current != NoCode) {
         total += static_cast<std::size_t>(WidthAt(freeCode, codeSize));
     }

@@ -2,10 +2,13 @@
 
 // The LZW compression of a GIF image's colour indices (the variable-length-code LZW of
 // Welch, 1984, as the GIF89a format adapts it), with the dictionary held in dense
-// tables keyed by (code, symbol), no hashing, since the table's colours are few. The
-// codes it makes are those giflib's own encoder makes from the same indices: the same
-// code widths, the same clear when the table is full. Tested by tests/app/gif_lzw_test.cpp
-// against giflib's encoder.
+// tables keyed by (code, symbol), no hashing, since the table's colours are few. Until the
+// table is full its codes are those giflib's own encoder makes from the same indices: the
+// same code widths. There giflib clears the table at once; by default this coder goes on
+// with the full table, since its strings are what the picture is made of, and clears it
+// only when its codes cost more bits a pixel than the table did while it filled (a fresh
+// one should cost about as much again). Tested by tests/app/gif_lzw_test.cpp against
+// giflib's encoder (clearing when full) and its decoder (the deferred clear).
 //
 // The indices come as runs, since a frame is spans of one colour, and the walk takes a
 // run at once wherever it can. Every string is some string b (or none) followed by k
@@ -18,8 +21,8 @@
 // gives past there costs no look-up at all. The codes are those of the plain walk.
 //
 // The walk keeps its codes as they are given; they are packed into bytes, eight at a
-// time, when the table starts again or the image ends, since a code's width follows
-// from the free code it was given at.
+// time, when the table fills or starts again or the image ends, since a code's width
+// follows from the free code it was given at (and past a full table is 12 bits).
 
 #include <array>
 #include <cstdint>
@@ -35,12 +38,18 @@ public:
     // The widest indices: the 32 colours of the writer's table.
     static constexpr int MaxCodeSize = 5;
 
+    // When the table is full: giflib's encoder clears it at once (WhenFull); Deferred
+    // goes on with the full table at 12-bit codes, making no entries, and clears it only
+    // once the codes given since cost more bits a pixel than the table's own did.
+    enum class Clear { WhenFull, Deferred };
+
     GifLzw();
 
     // Starts an image whose indices are all below 2^codeSize (2 to MaxCodeSize, the
     // image's minimum code size): the bytes of its codes go to `out` (appended), as one
-    // stream; the caller splits them into the file's sub-blocks.
-    void Begin(std::vector<std::uint8_t>& out, int codeSize);
+    // stream; the caller splits them into the file's sub-blocks. `clear` says what the
+    // coder does when the table is full.
+    void Begin(std::vector<std::uint8_t>& out, int codeSize, Clear clear = Clear::Deferred);
     void Put(std::span<const std::uint8_t> indices);
     // `count` copies of `index`: the same codes as Put of those indices.
     void PutRun(std::uint8_t index, int count);
@@ -68,13 +77,25 @@ private:
     // the free code it was given at alone, so the walk keeps no bits. A generation gives
     // at most one code a free code, and a little room is left past that.
     static constexpr std::size_t CodeRoom = MaxCodes + 16;
+    // The codes a full table's cost is weighed over: a quarter of a table's, so that one
+    // face's luck decides nothing (over the solids' turns, windows from 512 codes up give
+    // the same files, shorter ones clear too soon).
+    static constexpr int Window = 1024;
 
     // One code of `codeWidth` bits, straight into the bytes.
     void Emit(int code, int codeWidth);
     // The first `count` codes kept into the bytes: the generation's, the first given at
     // its first free code and each one after at the next.
+    // With the table full, all the kept codes are 12 bits wide.
     void Pack(int count);
     void Reset();
+    // At a miss with the table full, `at` pixels into the image: clears the table or goes
+    // on with it (freeCode tells which); the codes kept since the last packing are `kept`.
+    void WhenFull(std::uint64_t at);
+    // Whether the window of codes that ends at `at` pixels costs more than the table did.
+    bool ClearNow(std::uint64_t at);
+    [[nodiscard]] std::uint64_t CodeBits(int count) const;
+
 
     // The dictionary, as a few tables of fixed size in one block (so that one register
     // reaches them all). Rows of entries are Symbols wide whatever the image's symbols.
@@ -109,6 +130,18 @@ private:
     int base = NoCode;
     int tailSymbol = NoSymbol;
     int tail = 0;
+    Clear clear = Clear::Deferred;
+    // The table is full and goes on without entries (Deferred only).
+    bool full = false;
+    // Pixels put since Begin (to the end of the last run).
+    std::uint64_t pixels = 0;
+    // The deferred clear's measure: where the table started, the bits and pixels of its
+    // codes till it filled, and the window of codes since, from `windowStart` pixels.
+    std::uint64_t tableStart = 0;
+    std::uint64_t tableBits = 0;
+    std::uint64_t tablePixels = 0;
+    std::uint64_t windowStart = 0;
+    int windowCodes = 0;
     // The codes of this generation not yet packed.
     std::array<std::uint16_t, CodeRoom> codes{};
     int kept = 0;

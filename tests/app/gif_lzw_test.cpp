@@ -1,6 +1,8 @@
-// The writer's LZW coder against giflib's own encoder: the same indices give the same
-// image bytes, whether they come one by one or as runs, through widening codes and
-// tables that fill up and start again.
+// The writer's LZW coder against giflib: clearing a full table at once, as giflib's own
+// encoder does, the same indices give the same image bytes, whether they come one by one
+// or as runs, through widening codes and tables that fill up and start again; with the
+// deferred clear (the writer's), whose codes differ from giflib's encoder's once a table
+// fills, giflib's decoder reads the indices back.
 #include "app/gif_lzw.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <span>
 #include <utility>
@@ -62,7 +65,7 @@ void PutSplit(GifLzw& lzw, const std::vector<std::uint8_t>& indices) {
 // compressed by `coder` (whose coder has compressed `before` first, at `beforeSize`).
 std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int width, int codeSize,
                               Coder coder, const std::vector<std::uint8_t>& before = {},
-                              int beforeSize = 0) {
+                              int beforeSize = 0, GifLzw::Clear clear = GifLzw::Clear::WhenFull) {
     const int Colours = 1 << codeSize;
     std::vector<std::uint8_t> bytes;
     int error = 0;
@@ -82,12 +85,12 @@ std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int widt
         std::vector<std::uint8_t> codes;
         GifLzw lzw;
         if (!before.empty()) {
-            lzw.Begin(codes, beforeSize);
+            lzw.Begin(codes, beforeSize, clear);
             lzw.Put(before);
             lzw.End();
             codes.clear();
         }
-        lzw.Begin(codes, codeSize);
+        lzw.Begin(codes, codeSize, clear);
         if (coder == Coder::OneByOne) {
             lzw.Put(indices);
         } else if (coder == Coder::Runs) {
@@ -210,7 +213,7 @@ TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
         const std::vector<std::uint8_t> indices =
             isLarge ? large : Runs(static_cast<std::uint32_t>(100 + image), width, 1 + image % 3, 4);
         std::vector<std::uint8_t> codes;
-        lzw.Begin(codes, codeSize);
+        lzw.Begin(codes, codeSize, GifLzw::Clear::WhenFull);
         for (const auto& [index, length] : RunsOf(indices)) {
             lzw.PutRun(index, length);
         }
@@ -218,6 +221,81 @@ TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
         lzw.End();
         ASSERT_EQ(codes.size(), size) << "image " << image;
         ASSERT_EQ(codes, CodesIn(Gif(indices, width, codeSize, Coder::Giflib), codeSize)) << "image " << image;
+    }
+}
+
+int Read(GifFileType* file, GifByteType* data, int length) {
+    auto* bytes = static_cast<std::span<const std::uint8_t>*>(file->UserData);
+    const auto count = std::min<std::size_t>(static_cast<std::size_t>(length), bytes->size());
+    std::copy_n(bytes->data(), count, data);
+    *bytes = bytes->subspan(count);
+    return static_cast<int>(count);
+}
+
+// The indices of the one image in `gif`, as giflib's decoder reads them.
+std::vector<std::uint8_t> Decoded(const std::vector<std::uint8_t>& gif) {
+    std::span<const std::uint8_t> left(gif);
+    int error = 0;
+    GifFileType* file = DGifOpen(&left, Read, &error);
+    EXPECT_NE(file, nullptr) << GifErrorString(error);
+    if (file == nullptr) {
+        return {};
+    }
+    EXPECT_EQ(DGifSlurp(file), GIF_OK) << GifErrorString(file->Error);
+    std::vector<std::uint8_t> indices;
+    if (file->ImageCount == 1) {
+        const SavedImage& image = file->SavedImages[0];
+        indices.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+    }
+    EXPECT_EQ(DGifCloseFile(file, &error), GIF_OK);
+    return indices;
+}
+
+// Noise of a few colours, then of many: the strings the full table holds fit the first
+// part alone, and on the second a fresh table pays.
+std::vector<std::uint8_t> FewThenMany(int size) {
+    std::vector<std::uint8_t> indices = Runs(11, size / 2, 2, 2);
+    const std::vector<std::uint8_t> many = Runs(12, size - size / 2, 1, 32);
+    indices.insert(indices.end(), many.begin(), many.end());
+    return indices;
+}
+
+// The deferred clear, each image coded after the one before it (what that left behind
+// must not change the next): giflib's decoder reads the same indices back whether they
+// came one by one, as runs or in pieces (the three give the same bytes), Size() told
+// them, and the file is no larger than with the table cleared at once.
+TEST(GifLzw, TheDeferredClearDecodesToTheSameIndices) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> indices;
+        int width;
+        int codeSize;
+    };
+    const Case cases[] = {
+        {"one pixel", {7}, 1, 5},
+        {"noise: the table fills many times", Runs(1, 600 * 400, 1, 32), 600, 5},
+        {"few colours, then many: a clear pays", FewThenMany(600 * 400), 600, 5},
+        {"short runs of few colours", Runs(2, 600 * 400, 6, 3), 600, 2},
+        {"long runs, a frame's spans", Runs(3, 600 * 400, 400, 18), 600, 5},
+        {"the table just full", Runs(13, 80 * 50, 1, 8), 80, 3},
+        {"faces: runs after other colours", Faces(600, 400), 600, 3},
+        {"noise of four colours", Runs(5, 300 * 200, 1, 4), 300, 2},
+    };
+    const Case* before = &cases[std::size(cases) - 1];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> gif;
+        for (const Coder coder : {Coder::OneByOne, Coder::Runs, Coder::Split}) {
+            const std::vector<std::uint8_t> bytes = Gif(c.indices, c.width, c.codeSize, coder, before->indices, before->codeSize, GifLzw::Clear::Deferred);
+            if (gif.empty()) {
+                gif = bytes;
+            } else {
+                EXPECT_EQ(bytes, gif) << "coder " << static_cast<int>(coder);
+            }
+        }
+        EXPECT_EQ(Decoded(gif), c.indices);
+        EXPECT_LE(gif.size(), Gif(c.indices, c.width, c.codeSize, Coder::Runs).size());
+        before = &c;
     }
 }
 
