@@ -27,11 +27,15 @@ namespace {
 // to 12:
 //   width = codeSize + 1; for each code: emit at width; if (free >= 1 << width) ++width
 constexpr int WidthAt(int free, int codeSize) {
-    return std::min(12, std::max(codeSize + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(free - 1)))));
+    return std::min(
+        12,
+        std::max(codeSize + 1, static_cast<int>(std::bit_width(static_cast<unsigned>(free - 1)))));
 }
 
 // The last free code a code of `width` bits is given at.
-constexpr int LastFreeOf(int width) { return width < 12 ? 1 << width : 1 << 12; }
+constexpr int LastFreeOf(int width) {
+    return width < 12 ? 1 << width : 1 << 12;
+}
 
 // The bit writer's state between codes: fewer than 8 bits not yet in whole bytes.
 struct Bits {
@@ -56,8 +60,7 @@ void PackEach(const std::uint16_t* codes, int count, int width, Bits& bits) {
 // many after: the eight are put together with shifts fixed at compile time, in two
 // words, moved up past the bits held in one shift, and stored whole. The same bytes as
 // PackEach.
-template <int Width>
-void PackEights(const std::uint16_t* codes, int count, Bits& bits) {
+template <int Width> void PackEights(const std::uint16_t* codes, int count, Bits& bits) {
     static_assert(Width >= 3 && Width <= 12);
     const int n = bits.count;
     std::uint8_t* at = bits.at;
@@ -77,8 +80,10 @@ void PackEights(const std::uint16_t* codes, int count, Bits& bits) {
                     high |= code << (Bit - 64);
                 }
             };
-            (put.template operator()<static_cast<int>(I) * Width>(codes[k + static_cast<int>(I)]), ...);
-        }(std::make_index_sequence<8>{});
+            (put.template operator()<static_cast<int>(I) * Width>(codes[k + static_cast<int>(I)]),
+             ...);
+        }
+        (std::make_index_sequence<8>{});
         // Up by the n bits held (0 to 7): the top of `low` goes into `high`, in two shifts
         // so that n = 0 shifts by no more than 63.
         high = (high << n) | ((low >> 1) >> (63 - n));
@@ -101,15 +106,19 @@ void PackEights(const std::uint16_t* codes, int count, Bits& bits) {
 }
 
 template <std::size_t... W>
-void PackWidth(const std::uint16_t* codes, int count, int width, Bits& bits, std::index_sequence<W...>) {
-    ((width == static_cast<int>(W) + 3 ? PackEights<static_cast<int>(W) + 3>(codes, count, bits) : void()), ...);
+void PackWidth(const std::uint16_t* codes, int count, int width, Bits& bits,
+               std::index_sequence<W...>) {
+    ((width == static_cast<int>(W) + 3 ? PackEights<static_cast<int>(W) + 3>(codes, count, bits)
+                                       : void()),
+     ...);
 }
 
 } // namespace
 
 GifLzw::GifLzw() : tables(std::make_unique<Tables>()) {
     for (int symbol = 0; symbol < Symbols; ++symbol) {
-        tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] = static_cast<std::uint16_t>(symbol);
+        tables->runCode[static_cast<std::size_t>(symbol) * MaxCodes + 1] =
+            static_cast<std::uint16_t>(symbol);
     }
 }
 
@@ -225,7 +234,8 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     // The state in unsigned locals, which index the tables as they are; None is NoCode
     // and NoSymbol.
     constexpr std::uint32_t None = 0xFFFFFFFFu;
-    static_assert(static_cast<std::uint32_t>(NoCode) == None && static_cast<std::uint32_t>(NoSymbol) == None);
+    static_assert(static_cast<std::uint32_t>(NoCode) == None &&
+                  static_cast<std::uint32_t>(NoSymbol) == None);
     Tables& t = *tables;
     std::uint16_t* const given = codes.data();
     std::uint16_t* emitted = given + kept;
@@ -376,8 +386,8 @@ bool GifLzw::ClearNow(std::uint64_t at) {
     if (++windowCodes < Window) {
         return false;
     }
-    const bool dearer =
-        std::uint64_t{12} * static_cast<std::uint64_t>(windowCodes) * tablePixels > (at - windowStart) * tableBits;
+    const bool dearer = std::uint64_t{12} * static_cast<std::uint64_t>(windowCodes) * tablePixels >
+                        (at - windowStart) * tableBits;
     windowStart = at;
     windowCodes = 0;
     return dearer;
@@ -399,12 +409,14 @@ std::uint64_t GifLzw::CodeBits(int count) const {
 
 std::size_t GifLzw::Size() const {
     assert(out != nullptr);
-    const std::uint64_t codeBits = full ? std::uint64_t{12} * static_cast<std::uint64_t>(kept) : CodeBits(kept);
+    const std::uint64_t codeBits =
+        full ? std::uint64_t{12} * static_cast<std::uint64_t>(kept) : CodeBits(kept);
     auto total = static_cast<std::size_t>(bitCount) + static_cast<std::size_t>(codeBits);
     if (current != NoCode) {
         total += static_cast<std::size_t>(WidthAt(freeCode, codeSize));
     }
-    total += static_cast<std::size_t>(WidthAt(current != NoCode ? freeCode + 1 : freeCode, codeSize));
+    total +=
+        static_cast<std::size_t>(WidthAt(current != NoCode ? freeCode + 1 : freeCode, codeSize));
     return out->size() - started + (total + 7) / 8;
 }
 

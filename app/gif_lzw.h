@@ -96,7 +96,6 @@ private:
     bool ClearNow(std::uint64_t at);
     [[nodiscard]] std::uint64_t CodeBits(int count) const;
 
-
     // The dictionary, as a few tables of fixed size in one block (so that one register
     // reaches them all). Rows of entries are Symbols wide whatever the image's symbols.
     struct Tables {

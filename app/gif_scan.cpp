@@ -73,7 +73,8 @@ unsigned StartsFour(const std::uint32_t* now, const std::uint32_t* before, int x
     const __m128i left = load(now + x - 1);
     const __m128i same = _mm_cmpeq_epi32(pixel, load(before + x));
     const __m128i leftSame = _mm_cmpeq_epi32(left, load(before + x - 1));
-    const __m128i goesOn = _mm_andnot_si128(_mm_xor_si128(same, leftSame), _mm_cmpeq_epi32(pixel, left));
+    const __m128i goesOn =
+        _mm_andnot_si128(_mm_xor_si128(same, leftSame), _mm_cmpeq_epi32(pixel, left));
     kept = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same)));
     return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(goesOn))) ^ 0xFu;
 }
@@ -85,7 +86,8 @@ RowScan Sse2StretchStarts(const std::uint32_t* now, const std::uint32_t* before,
     for (; width - x >= 8; x += 8) {
         unsigned low = 0;
         unsigned high = 0;
-        const unsigned mask = StartsFour(now, before, x, low) | (StartsFour(now, before, x + 4, high) << 4);
+        const unsigned mask =
+            StartsFour(now, before, x, low) | (StartsFour(now, before, x + 4, high) << 4);
         scan.Count = AddStarts(mask, x, starts, scan.Count);
         TakeChanged(~(low | high << 4) & 0xFFu, x, scan);
     }
@@ -161,9 +163,8 @@ struct ThirtyTwo {
 // being unchanged is not the left one's: the second is one shift of the columns' kept
 // bits, carried from block to block, so that the vectors compare each pixel only with
 // its left neighbour and the one under it.
-[[gnu::target("avx2,popcnt")]] RowScan Avx2StretchStarts(const std::uint32_t* now,
-                                                         const std::uint32_t* before, int width,
-                                                         int* starts) {
+[[gnu::target("avx2,popcnt")]] RowScan
+Avx2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int width, int* starts) {
     RowScan scan = FirstColumn(now, before, starts);
     std::uint32_t leftKept = now[0] == before[0] ? 1u : 0u;
     int x = 1;
@@ -197,7 +198,8 @@ struct ThirtyTwo {
     }
     for (; width - x >= 8; x += 8) {
         const EightMasks masks = MasksOfEight(now, before, x);
-        const std::uint32_t begins = (~masks.SameAsLeft | (masks.Kept ^ (masks.Kept << 1 | leftKept))) & 0xFFu;
+        const std::uint32_t begins =
+            (~masks.SameAsLeft | (masks.Kept ^ (masks.Kept << 1 | leftKept))) & 0xFFu;
         leftKept = masks.Kept >> 7;
         scan.Count = StoreStarts(begins, x, starts, scan.Count);
         TakeChanged(~masks.Kept & 0xFFu, x, scan);

@@ -2,14 +2,15 @@
 // solid. The turn is recorded as the viewer records it and read back with giflib; each
 // frame gives the coder what the writer gives it: the rectangle's indices as stored (with
 // the unchanged pixels transparent where the writer chose so) and the same rectangle with
-// every pixel as its colour, both as runs. One iteration is the whole turn; per_frame is its time a frame (seconds).
-// GifLzwSize only tells each form's size, without packing its codes into bytes.
+// every pixel as its colour, both as runs. One iteration is the whole turn; per_frame is its time a
+// frame (seconds). GifLzwSize only tells each form's size, without packing its codes into bytes.
 //
-//   build-bench/bench/gif_lzw_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build-bench/bench/gif_lzw_bench --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only=true
 
-#include "bench/bench_support.h"
 #include "app/gif_lzw.h"
 #include "app/spin_recording.h"
+#include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,8 @@ struct Reader {
 
 int Read(GifFileType* file, GifByteType* to, int length) {
     auto* reader = static_cast<Reader*>(file->UserData);
-    const auto n = std::min<std::size_t>(static_cast<std::size_t>(length), reader->bytes.size() - reader->at);
+    const auto n =
+        std::min<std::size_t>(static_cast<std::size_t>(length), reader->bytes.size() - reader->at);
     std::memcpy(to, reader->bytes.data() + reader->at, n);
     reader->at += n;
     return static_cast<int>(n);
@@ -96,7 +98,8 @@ Turn Record(const std::string& path) {
         const auto count = static_cast<std::size_t>(desc.Width) * desc.Height;
         whole.clear();
         for (int y = 0; y < desc.Height; ++y) {
-            std::uint8_t* row = canvas.data() + static_cast<std::size_t>(desc.Top + y) * file->SWidth + desc.Left;
+            std::uint8_t* row =
+                canvas.data() + static_cast<std::size_t>(desc.Top + y) * file->SWidth + desc.Left;
             const std::uint8_t* from = image.RasterBits + static_cast<std::size_t>(y) * desc.Width;
             for (int x = 0; x < desc.Width; ++x) {
                 if (from[x] != control.TransparentColor) {
@@ -143,8 +146,8 @@ void Compress(benchmark::State& state, const std::string& path, Finish finish) {
     state.counters["turn_frames"] = frames;
     state.counters["runs_per_frame"] = static_cast<double>(turn.runs) / frames;
     state.counters["bytes_per_frame"] = bytes / frames;
-    state.counters["per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+    state.counters["per_frame"] = benchmark::Counter(
+        frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void RegisterAll() {

@@ -36,8 +36,8 @@ RowScan ScalarStretchStarts(const std::uint32_t* now, const std::uint32_t* befor
 
 inline constexpr int StartsSlack = 8;
 
-using StretchScan = RowScan (*)(const std::uint32_t* now, const std::uint32_t* before,
-                                int width, int* starts);
+using StretchScan = RowScan (*)(const std::uint32_t* now, const std::uint32_t* before, int width,
+                                int* starts);
 
 // The scans this build has, the plain loop first, and how many; the last is the widest,
 // which the processor may not run (SupportedScans says how many it does).

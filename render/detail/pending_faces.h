@@ -187,9 +187,9 @@ private:
     // same pixels, with a guess of a span's length at 32 pixels alone where LayFace's
     // writer takes one at each of its size classes. Compiled for that machine alone, so
     // out of line like LayFace.
-    [[gnu::noinline]] KYROLANE_MASKED_STORES static void LayFaceMasked(
-        const ColumnSpan* run, const ColumnSpan* last, std::uint32_t* const* out, int left,
-        int end, std::uint32_t pixel) {
+    [[gnu::noinline]] KYROLANE_MASKED_STORES static void
+    LayFaceMasked(const ColumnSpan* run, const ColumnSpan* last, std::uint32_t* const* out,
+                  int left, int end, std::uint32_t pixel) {
         for (; run != last; ++run, ++out) {
             const int from = std::max<int>(run->Left, left);
             const int to = std::min<int>(run->End, end);

@@ -51,22 +51,20 @@ TEST_P(StorePixelsTest, WritesExactlyTheRun) {
                 for (int x = 0; x < static_cast<int>(row.size()); ++x) {
                     const bool inside = x >= offset && x < offset + count;
                     ASSERT_EQ(row[static_cast<std::size_t>(x)], inside ? Pixel : Sentinel)
-                        << writer.Name << "(row + " << offset << ", " << count
-                        << ", pixel) with " << after << " pixels after the run, at x = " << x;
+                        << writer.Name << "(row + " << offset << ", " << count << ", pixel) with "
+                        << after << " pixels after the run, at x = " << x;
                 }
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, StorePixelsTest,
-                         ::testing::Values(WriterCase{"StorePixels", detail::StorePixels, Always},
-                                           WriterCase{"StorePixelsMasked",
-                                                      detail::StorePixelsMasked,
-                                                      detail::MaskedStoresHere}),
-                         [](const ::testing::TestParamInfo<WriterCase>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Writers, StorePixelsTest,
+    ::testing::Values(WriterCase{"StorePixels", detail::StorePixels, Always},
+                      WriterCase{"StorePixelsMasked", detail::StorePixelsMasked,
+                                 detail::MaskedStoresHere}),
+    [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace kyrolane::testing
