@@ -20,7 +20,6 @@
 namespace kyrolane {
 namespace {
 
-
 int Append(GifFileType* file, const GifByteType* data, int length) {
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(file->UserData);
     bytes->insert(bytes->end(), data, data + length);
@@ -51,7 +50,8 @@ void PutSplit(GifLzw& lzw, const std::vector<std::uint8_t>& indices) {
     std::vector<Run> pieces;
     for (const auto& [index, length] : RunsOf(indices)) {
         for (std::int32_t left = length; left > 0;) {
-            const auto piece = std::min<std::int32_t>(left, static_cast<std::int32_t>(random() % 5));
+            const auto piece =
+                std::min<std::int32_t>(left, static_cast<std::int32_t>(random() % 5));
             pieces.emplace_back(index, piece);
             left -= piece;
         }
@@ -79,7 +79,8 @@ std::vector<std::uint8_t> Gif(const std::vector<std::uint8_t>& indices, int widt
     if (coder == Coder::Giflib) {
         std::vector<GifPixelType> line(indices.begin(), indices.end());
         for (int y = 0; y < height; ++y) {
-            EXPECT_EQ(EGifPutLine(file, line.data() + static_cast<std::size_t>(y) * width, width), GIF_OK);
+            EXPECT_EQ(EGifPutLine(file, line.data() + static_cast<std::size_t>(y) * width, width),
+                      GIF_OK);
         }
     } else {
         std::vector<std::uint8_t> codes;
@@ -145,14 +146,16 @@ std::vector<std::uint8_t> Faces(int width, int height) {
     return indices;
 }
 
+// An image of the tables below: its indices, width and minimum code size.
+struct ImageCase {
+    const char* name;
+    std::vector<std::uint8_t> indices;
+    int width;
+    int codeSize;
+};
+
 TEST(GifLzw, GivesGiflibsOwnCodesOneByOneAndAsRuns) {
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> indices;
-        int width;
-        int codeSize;
-    };
-    const Case cases[] = {
+    const ImageCase cases[] = {
         {"one pixel", {7}, 1, 5},
         {"one colour, a frame's size", std::vector<std::uint8_t>(600 * 400, 16), 600, 5},
         {"noise: the table fills and clears", Runs(1, 200 * 300, 1, 32), 200, 5},
@@ -163,9 +166,10 @@ TEST(GifLzw, GivesGiflibsOwnCodesOneByOneAndAsRuns) {
         {"mixed", Runs(6, 97 * 89, 40, 16), 97, 4},
         {"faces: runs after other colours", Faces(300, 400), 300, 3},
     };
-    for (const Case& c : cases) {
+    for (const ImageCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> expected = Gif(c.indices, c.width, c.codeSize, Coder::Giflib);
+        const std::vector<std::uint8_t> expected =
+            Gif(c.indices, c.width, c.codeSize, Coder::Giflib);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::OneByOne), expected);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::Runs), expected);
         EXPECT_EQ(Gif(c.indices, c.width, c.codeSize, Coder::Split), expected);
@@ -190,7 +194,8 @@ TEST(GifLzw, AnImageAfterAnotherGivesItsOwnCodes) {
 // table, the image's descriptor and its minimum code size, in sub-blocks.
 std::vector<std::uint8_t> CodesIn(const std::vector<std::uint8_t>& gif, int codeSize) {
     std::vector<std::uint8_t> codes;
-    for (std::size_t at = 13 + 3 * (std::size_t{1} << codeSize) + 10 + 1; gif[at] != 0; at += gif[at] + 1) {
+    for (std::size_t at = 13 + 3 * (std::size_t{1} << codeSize) + 10 + 1; gif[at] != 0;
+         at += gif[at] + 1) {
         codes.insert(codes.end(), gif.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                      gif.begin() + static_cast<std::ptrdiff_t>(at) + 1 + gif[at]);
     }
@@ -198,9 +203,9 @@ std::vector<std::uint8_t> CodesIn(const std::vector<std::uint8_t>& gif, int code
 }
 
 // Hundreds of images through one coder, as a recording's frames go: each gives giflib's
-// codes however many tables came before it, and Size() tells their bytes before End. A large image of many colours comes back
-// after hundreds of small ones of few, so that what the first one made and nothing
-// since overwrote is met again.
+// codes however many tables came before it, and Size() tells their bytes before End. A large image
+// of many colours comes back after hundreds of small ones of few, so that what the first one made
+// and nothing since overwrote is met again.
 TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
     GifLzw lzw;
     const std::vector<std::uint8_t> large = Runs(10, 120 * 40, 4, 32);
@@ -211,7 +216,8 @@ TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
         // widenings among them.
         const int width = isLarge ? 120 : 1 + image % 200;
         const std::vector<std::uint8_t> indices =
-            isLarge ? large : Runs(static_cast<std::uint32_t>(100 + image), width, 1 + image % 3, 4);
+            isLarge ? large
+                    : Runs(static_cast<std::uint32_t>(100 + image), width, 1 + image % 3, 4);
         std::vector<std::uint8_t> codes;
         lzw.Begin(codes, codeSize, GifLzw::Clear::WhenFull);
         for (const auto& [index, length] : RunsOf(indices)) {
@@ -220,7 +226,8 @@ TEST(GifLzw, ManyImagesThroughOneCoderEachGiveTheirOwnCodes) {
         const std::size_t size = lzw.Size();
         lzw.End();
         ASSERT_EQ(codes.size(), size) << "image " << image;
-        ASSERT_EQ(codes, CodesIn(Gif(indices, width, codeSize, Coder::Giflib), codeSize)) << "image " << image;
+        ASSERT_EQ(codes, CodesIn(Gif(indices, width, codeSize, Coder::Giflib), codeSize))
+            << "image " << image;
     }
 }
 
@@ -245,7 +252,8 @@ std::vector<std::uint8_t> Decoded(const std::vector<std::uint8_t>& gif) {
     std::vector<std::uint8_t> indices;
     if (file->ImageCount == 1) {
         const SavedImage& image = file->SavedImages[0];
-        indices.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+        indices.assign(image.RasterBits,
+                       image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
     }
     EXPECT_EQ(DGifCloseFile(file, &error), GIF_OK);
     return indices;
@@ -265,13 +273,7 @@ std::vector<std::uint8_t> FewThenMany(int size) {
 // came one by one, as runs or in pieces (the three give the same bytes), Size() told
 // them, and the file is no larger than with the table cleared at once.
 TEST(GifLzw, TheDeferredClearDecodesToTheSameIndices) {
-    struct Case {
-        const char* name;
-        std::vector<std::uint8_t> indices;
-        int width;
-        int codeSize;
-    };
-    const Case cases[] = {
+    const ImageCase cases[] = {
         {"one pixel", {7}, 1, 5},
         {"noise: the table fills many times", Runs(1, 600 * 400, 1, 32), 600, 5},
         {"few colours, then many: a clear pays", FewThenMany(600 * 400), 600, 5},
@@ -281,12 +283,14 @@ TEST(GifLzw, TheDeferredClearDecodesToTheSameIndices) {
         {"faces: runs after other colours", Faces(600, 400), 600, 3},
         {"noise of four colours", Runs(5, 300 * 200, 1, 4), 300, 2},
     };
-    const Case* before = &cases[std::size(cases) - 1];
-    for (const Case& c : cases) {
+    const ImageCase* before = &cases[std::size(cases) - 1];
+    for (const ImageCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> gif;
         for (const Coder coder : {Coder::OneByOne, Coder::Runs, Coder::Split}) {
-            const std::vector<std::uint8_t> bytes = Gif(c.indices, c.width, c.codeSize, coder, before->indices, before->codeSize, GifLzw::Clear::Deferred);
+            const std::vector<std::uint8_t> bytes =
+                Gif(c.indices, c.width, c.codeSize, coder, before->indices, before->codeSize,
+                    GifLzw::Clear::Deferred);
             if (gif.empty()) {
                 gif = bytes;
             } else {
