@@ -123,14 +123,12 @@ function Spread(values) {
     console.error(`warm-up passes: ${passes.join(' ')}`);
 
     const samples = Object.fromEntries(names.map((name) => [name, { page: [], native: [] }]));
-    const roundSums = []; // µs a tick summed over the solids, each round's halves in turn
     const pageRound = async (r) => {
         pinned();
         const order = names.map((_, i) => names[(i + r) % names.length]);
         const times = await pass(order, TicksPerSample);
         if (LastCore(renderer) !== Core) throw new Error(`the page's ticks ran on core ${LastCore(renderer)}`);
         order.forEach((name, i) => samples[name].page.push(times[i] * 1000));
-        roundSums.push(sum(times) * 1000);
     };
     const nativeRound = () => {
         const times = NativeRound();
@@ -138,7 +136,6 @@ function Spread(values) {
             if (times[name] === undefined) throw new Error(`no native tick for ${name}`);
             samples[name].native.push(times[name]);
         }
-        roundSums.push(sum(names.map((name) => times[name])));
     };
     for (let r = 0; r < Rounds; ++r) {
         if (r % 2 === 0) {
@@ -153,8 +150,7 @@ function Spread(values) {
     // stderr, to show the spells and that they fell on both sides.
     const pairs = [];
     for (let r = 0; r < Rounds; ++r) {
-        const [first, second] = roundSums.slice(2 * r, 2 * r + 2);
-        const [page, native] = r % 2 === 0 ? [first, second] : [second, first];
+        const [page, native] = ['page', 'native'].map((side) => sum(names.map((name) => samples[name][side][r])));
         pairs.push(`${page.toFixed(0)}/${native.toFixed(0)}`);
     }
     console.error(`rounds, page/native µs: ${pairs.join(' ')}`);
