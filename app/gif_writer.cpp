@@ -403,14 +403,15 @@ void GifWriter::FindRuns(std::span<const std::uint32_t* const> rows, const Rect&
     clearColours = clearKept;
 }
 
-void GifWriter::Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs,
-                         int largestIndex, std::vector<std::uint8_t>& out) {
+// `out` is left with the code size and the codes' bytes so far: the image's whole size is
+// 1 + lzw.Size() until lzw.End() writes the rest.
+void GifWriter::BeginImage(std::span<const std::pair<std::uint8_t, std::int32_t>> runs,
+                           int largestIndex, std::vector<std::uint8_t>& out) {
     const int codeSize = CodeSizeFor(largestIndex);
     out.clear();
     out.push_back(static_cast<std::uint8_t>(codeSize));
     lzw.Begin(out, codeSize);
     lzw.PutRuns(runs);
-    lzw.End();
 }
 
 // The graphics control block goes through giflib; the image descriptor and the
@@ -489,17 +490,25 @@ void GifWriter::AddFrame(std::span<const std::uint32_t* const> rows, const Pixel
         const bool tryOpaque = !anyTransparent || extra > -EstimateMargin;
         const bool tryClear = anyTransparent && extra < EstimateMargin;
         if (tryOpaque) {
-            Compress(opaque, LargestIn(opaqueColours), opaqueCodes);
+            BeginImage(opaque, LargestIn(opaqueColours), opaqueCodes);
+            lzw.End();
         }
+        // The transparent form is packed only when it is kept: where both are tried, its
+        // size decides, and a form dropped needs no End.
+        bool keepClear = false;
         if (tryClear) {
             for (auto& run : clear) {
                 if (run.first == Transparent) {
                     run.first = static_cast<std::uint8_t>(transparent);
                 }
             }
-            Compress(clear, clearLargest, clearCodes);
+            BeginImage(clear, clearLargest, clearCodes);
+            keepClear = !tryOpaque || 1 + lzw.Size() < opaqueCodes.size();
+            if (keepClear) {
+                lzw.End();
+            }
         }
-        if (tryClear && (!tryOpaque || clearCodes.size() < opaqueCodes.size())) {
+        if (keepClear) {
             PutImage(rect, transparent, clearCodes);
             largestIndex = std::max(largestIndex, transparent);
         } else {

@@ -88,8 +88,9 @@ private:
                                   int clearCodeSize, const Rect& rect) const;
     // Within this many hundredths of a byte of a tie the estimate is not trusted.
     static constexpr std::int64_t EstimateMargin = 5000;
-    void Compress(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
-                  std::vector<std::uint8_t>& out);
+    // An image of `runs` coded into `out` (its code size first), all but what End packs.
+    void BeginImage(std::span<const std::pair<std::uint8_t, std::int32_t>> runs, int largestIndex,
+                    std::vector<std::uint8_t>& out);
     void PutImage(const Rect& rect, int transparent, const std::vector<std::uint8_t>& image);
 
     struct Closer {
