@@ -123,6 +123,15 @@ constexpr BitPlaces Places;
     return count + std::popcount(mask);
 }
 
+// The columns that start a stretch, bit k for x + k, from those equal to their left
+// neighbour and those unchanged, given whether column x - 1 is unchanged: a column not
+// equal to its left one, or whose being unchanged is not the left one's. Bits past the
+// block's columns are the caller's to drop.
+constexpr std::uint32_t BeginsOf(std::uint32_t sameAsLeft, std::uint32_t kept,
+                                 std::uint32_t leftKept) {
+    return ~sameAsLeft | (kept ^ (kept << 1 | leftKept));
+}
+
 // Eight columns from x as two masks, bit k for x + k: those equal to their left
 // neighbour, and those unchanged.
 struct EightMasks {
@@ -156,7 +165,7 @@ struct ThirtyTwo {
         same |= masks.SameAsLeft << (8 * k);
         kept |= masks.Kept << (8 * k);
     }
-    return {~same | (kept ^ (kept << 1 | leftKept)), kept};
+    return {BeginsOf(same, kept, leftKept), kept};
 }
 
 // A column starts a stretch where it is not equal to its left neighbour, or where its
@@ -198,8 +207,7 @@ Avx2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int wid
     }
     for (; width - x >= 8; x += 8) {
         const EightMasks masks = MasksOfEight(now, before, x);
-        const std::uint32_t begins =
-            (~masks.SameAsLeft | (masks.Kept ^ (masks.Kept << 1 | leftKept))) & 0xFFu;
+        const std::uint32_t begins = BeginsOf(masks.SameAsLeft, masks.Kept, leftKept) & 0xFFu;
         leftKept = masks.Kept >> 7;
         scan.Count = StoreStarts(begins, x, starts, scan.Count);
         TakeChanged(~masks.Kept & 0xFFu, x, scan);
@@ -210,7 +218,7 @@ Avx2StretchStarts(const std::uint32_t* now, const std::uint32_t* before, int wid
         const EightMasks masks = MasksOfEight(now, before, at);
         const std::uint32_t atKept = now[at - 1] == before[at - 1] ? 1u : 0u;
         const std::uint32_t fresh = 0xFFu << (x - at) & 0xFFu;
-        const std::uint32_t begins = ~masks.SameAsLeft | (masks.Kept ^ (masks.Kept << 1 | atKept));
+        const std::uint32_t begins = BeginsOf(masks.SameAsLeft, masks.Kept, atKept);
         TakeChanged(~masks.Kept & fresh, at, scan);
         scan.Count = StoreStarts(begins & fresh, at, starts, scan.Count);
         return scan;
@@ -225,6 +233,7 @@ RowScan ScalarStretchStarts(const std::uint32_t* now, const std::uint32_t* befor
                             int* starts) {
     return ScalarStarts(now, before, 1, width, starts, FirstColumn(now, before, starts));
 }
+
 Scans BuiltScans() {
     Scans scans;
     scans.Scan[scans.Count++] = ScalarStretchStarts;
