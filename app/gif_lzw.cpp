@@ -245,8 +245,7 @@ void GifLzw::PutRuns(std::span<const std::pair<std::uint8_t, std::int32_t>> runs
     auto length = static_cast<std::uint32_t>(tail);
     std::uint32_t stamp = generation << 24;
     auto free = static_cast<std::uint32_t>(freeCode);
-    // After a code given at a miss: false when the table was full and starts again, so
-    // that the miss makes no entry.
+    // Pixels put, to the end of the run being walked.
     auto at = pixels;
     // After a code given at a miss, `left` pixels short of the runs put: false when the
     // table is full, so that the miss makes no entry (and it may start again). The slow
