@@ -37,6 +37,19 @@ constexpr int LastFreeOf(int width) {
     return width < 12 ? 1 << width : 1 << 12;
 }
 
+// The first `count` codes of a table, the first given at its first free code, a stretch
+// of one width at a time: each(from, to, width) for codes from..to-1.
+template <typename Each> void ByWidth(int count, int codeSize, Each&& each) {
+    int free = (1 << codeSize) + 2;
+    for (int k = 0; k < count;) {
+        const int width = WidthAt(free, codeSize);
+        const int end = std::min(count, k + LastFreeOf(width) - free + 1);
+        each(k, end, width);
+        free += end - k;
+        k = end;
+    }
+}
+
 // The bit writer's state between codes: fewer than 8 bits not yet in whole bytes.
 struct Bits {
     std::uint8_t* at;
@@ -176,17 +189,13 @@ void GifLzw::Emit(int code, int codeWidth) {
     // Room for 12 bits a code, and the eight or sixteen bytes the last store writes.
     out->resize(size + static_cast<std::size_t>(count) * 12 / 8 + 24);
     Bits packed{out->data() + size, bits, bitCount};
-    int free = clearCode + 2;
     if (full) {
         PackEights<12>(codes.data(), count, packed);
-        count = 0;
-    }
-    for (int k = 0; k < count;) {
-        const int width = WidthAt(free, codeSize);
-        const int end = std::min(count, k + LastFreeOf(width) - free + 1);
-        PackWidth(codes.data() + k, end - k, width, packed, std::make_index_sequence<10>{});
-        free += end - k;
-        k = end;
+    } else {
+        ByWidth(count, codeSize, [&](int from, int to, int width) {
+            PackWidth(codes.data() + from, to - from, width, packed,
+                      std::make_index_sequence<10>{});
+        });
     }
     bits = packed.held;
     bitCount = packed.count;
@@ -395,14 +404,9 @@ bool GifLzw::ClearNow(std::uint64_t at) {
 // The bits of the first `count` codes of a table, the first given at its first free code.
 std::uint64_t GifLzw::CodeBits(int count) const {
     std::uint64_t total = 0;
-    int free = clearCode + 2;
-    for (int k = 0; k < count;) {
-        const int width = WidthAt(free, codeSize);
-        const int end = std::min(count, k + LastFreeOf(width) - free + 1);
-        total += static_cast<std::uint64_t>(end - k) * static_cast<std::uint64_t>(width);
-        free += end - k;
-        k = end;
-    }
+    ByWidth(count, codeSize, [&](int from, int to, int width) {
+        total += static_cast<std::uint64_t>(to - from) * static_cast<std::uint64_t>(width);
+    });
     return total;
 }
 
